@@ -1,0 +1,17 @@
+# Every library comes from Debian's packages (scripts/install-deps.sh); nothing is vendored.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(spdlog REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(CLI11 REQUIRED)
+find_package(date REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(glm REQUIRED)
+pkg_check_modules(GMP REQUIRED IMPORTED_TARGET gmpxx gmp)
+
+if(CABOOSE_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(CABOOSE_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

@@ -1,0 +1,82 @@
+#pragma once
+// The game's preference store: entries of a key and a 32-bit integer, 64-bit integer or text,
+// kept in SQLite (WAL journal). Reads come from memory; writes are kept until Flush, which
+// commits everything changed since the previous flush in one transaction, so the file always
+// holds exactly the state of one complete flush.
+//
+// Opening a file that cannot be read as a store (not a database, damaged, wrong schema) moves it
+// aside as "<name>.corrupt-<stamp>" with an error naming both paths and starts a fresh store;
+// nothing is overwritten in place.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+struct sqlite3;
+
+namespace engine {
+
+class Log;
+
+enum class PrefKind : int { Int32 = 0, Int64 = 1, Text = 2 };
+
+class PrefsStore {
+ public:
+  using Value = std::variant<std::int32_t, std::int64_t, std::string>;
+
+  // Opens or creates the store at `file` (its folder is created). Returns null only when not even
+  // a fresh store can be created there; the reason is logged.
+  static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& file, Log& log);
+  // A store that lives in memory only (tests, tools); Flush succeeds and writes nothing.
+  static std::unique_ptr<PrefsStore> InMemory();
+
+  ~PrefsStore();
+  PrefsStore(const PrefsStore&) = delete;
+  PrefsStore& operator=(const PrefsStore&) = delete;
+
+  bool HasKey(std::string_view key) const;
+  std::optional<PrefKind> KindOf(std::string_view key) const;
+  // A missing entry, or one of another kind, gives the default.
+  std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
+  std::int64_t GetLong(std::string_view key, std::int64_t defaultValue = 0) const;
+  std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+
+  void SetInt(std::string_view key, std::int32_t value);
+  void SetLong(std::string_view key, std::int64_t value);
+  void SetString(std::string_view key, std::string_view value);
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+
+  // Commits every change since the last flush in one transaction. False (with the error logged)
+  // when the write failed; the changes are kept and retried by the next flush.
+  bool Flush();
+  bool HasUnflushedChanges() const { return !dirty_.empty() || clearAll_; }
+
+  const std::filesystem::path& File() const { return file_; }
+  // Where a damaged file was moved when this store was opened, if it was.
+  const std::optional<std::filesystem::path>& MovedAside() const { return movedAside_; }
+  std::size_t Size() const { return values_.size(); }
+  const std::map<std::string, Value, std::less<>>& Entries() const { return values_; }
+
+  // Schema version written by this build.
+  static constexpr int SCHEMA_VERSION = 1;
+
+ private:
+  PrefsStore() = default;
+  bool LoadAll(std::string& error);
+  void MarkDirty(std::string_view key);
+
+  sqlite3* db_ = nullptr;
+  Log* log_ = nullptr;
+  std::filesystem::path file_;
+  std::optional<std::filesystem::path> movedAside_;
+  std::map<std::string, Value, std::less<>> values_;
+  std::map<std::string, bool, std::less<>> dirty_;  // key -> deleted
+  bool clearAll_ = false;
+};
+
+}  // namespace engine
