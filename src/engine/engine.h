@@ -85,7 +85,10 @@ class Engine {
         root->GetComponentsInChildren<T>(out, includeInactive);
       }
     }
-    std::erase_if(out, [](T* t) { return static_cast<Component*>(t)->IsDestroying(); });
+    std::erase_if(out, [](T* t) {
+      auto* c = static_cast<Component*>(t);
+      return c->IsDestroying() || c->GetGameObject().IsDestroying();
+    });
     return out;
   }
   template <class T>

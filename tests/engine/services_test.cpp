@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include <date/tz.h>
+
+#include "engine/clock.h"
+#include "engine/paths.h"
+#include "engine/random.h"
+#include "engine/settings.h"
+#include "engine_fixture.h"
+
+using namespace engine;
+
+TEST_F(EngineTest, LogFiltersBySeverityAndKeepsRecordsInMemory) {
+  Log::Debug("hidden?");
+  eng.GetLog().SetMinLevel(LogLevel::Error);
+  Log::Warning("dropped");
+  Log::Error("battle", "kept");
+  EXPECT_TRUE(eng.GetLog().Contains(LogLevel::Debug, "hidden?"));
+  EXPECT_FALSE(eng.GetLog().Contains(LogLevel::Warning, "dropped"));
+  ASSERT_TRUE(eng.GetLog().Contains(LogLevel::Error, "kept"));
+  EXPECT_EQ(eng.GetLog().Records().back().category, "battle");
+}
+
+TEST(RandomTest, SameSeedSameSequenceAndRangesHold) {
+  Random a(99), b(99), c(100);
+  bool differs = false;
+  for (int i = 0; i < 1000; ++i) {
+    const int x = a.Range(-3, 4);
+    EXPECT_EQ(x, b.Range(-3, 4));
+    EXPECT_GE(x, -3);
+    EXPECT_LT(x, 4);
+    differs |= x != c.Range(-3, 4);
+    const float f = a.Range(2.f, 3.f);
+    b.Range(2.f, 3.f);
+    EXPECT_GE(f, 2.f);
+    EXPECT_LE(f, 3.f);
+  }
+  EXPECT_TRUE(differs);
+  EXPECT_EQ(a.Range(5, 5), 5) << "an empty range gives its start";
+}
+
+TEST(RandomTest, IntegerRangeIsUniform) {
+  Random r(7);
+  int counts[5] = {};
+  for (int i = 0; i < 50000; ++i) ++counts[r.Range(0, 5)];
+  for (int c : counts) EXPECT_NEAR(c, 10000, 500);
+}
+
+TEST(ClockTest, TrustedNowNeverMovesBackWhenTheDeviceClockDoes) {
+  const auto zone = date::locate_zone("Europe/Berlin");
+  const auto start = LocalToSystem(zone, 2026, 12, 22, 10);
+  FakeClock clock(start, "Europe/Berlin");
+  clock.Advance(std::chrono::hours(1));
+  EXPECT_EQ(clock.TrustedNow(), start + std::chrono::hours(1));
+  clock.SetDeviceOnly(start - std::chrono::hours(48));
+  EXPECT_EQ(clock.TrustedNow(), start + std::chrono::hours(1));
+  clock.Set(start);  // even a direct set backwards is not reported
+  EXPECT_EQ(clock.TrustedNow(), start + std::chrono::hours(1));
+}
+
+TEST(ClockTest, SystemClockTrustedNowIsMonotonicAndRespectsFloor) {
+  SystemClock clock;
+  const auto a = clock.TrustedNow();
+  const auto b = clock.TrustedNow();
+  EXPECT_LE(a, b);
+  clock.RaiseTrustedFloor(b + std::chrono::hours(5));
+  EXPECT_GE(clock.TrustedNow(), b + std::chrono::hours(5));
+}
+
+TEST(ClockTest, LocalToSystemHonoursDaylightSaving) {
+  const auto zone = date::locate_zone("Europe/Berlin");
+  const auto winter = LocalToSystem(zone, 2026, 1, 15, 12);
+  const auto summer = LocalToSystem(zone, 2026, 7, 15, 12);
+  const auto utc = date::locate_zone("UTC");
+  EXPECT_EQ(LocalToSystem(utc, 2026, 1, 15, 11), winter);
+  EXPECT_EQ(LocalToSystem(utc, 2026, 7, 15, 10), summer);
+}
+
+TEST(PathsTest, XdgVariablesChooseTheFolders) {
+  setenv("XDG_DATA_HOME", "/tmp/xdg-data", 1);
+  setenv("XDG_CONFIG_HOME", "relative/ignored", 1);
+  setenv("HOME", "/home/tester", 1);
+  EXPECT_EQ(DefaultDataDir(), "/tmp/xdg-data/caboose-siege");
+  EXPECT_EQ(DefaultSettingsFile(), "/home/tester/.config/caboose-siege/settings.json");
+  unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(DefaultDataDir(), "/home/tester/.local/share/caboose-siege");
+  unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST(SettingsTest, UserFileOverridesDefaultsAndBadFilesAreErrors) {
+  const auto dir = std::filesystem::temp_directory_path() / ("caboose-settings-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "d.json") << R"({"remote_config": {"url": "", "timeout_seconds": 4}, "keep": true})";
+  std::ofstream(dir / "u.json") << R"({"remote_config": {"url": "https://example.test/rc"}})";
+  std::ofstream(dir / "bad.json") << R"(["not", "an", "object"])";
+  std::string error;
+  auto s = Settings::Load(dir / "d.json", dir / "u.json", true, error);
+  ASSERT_TRUE(s) << error;
+  EXPECT_EQ(s->GetString("remote_config.url"), "https://example.test/rc");
+  EXPECT_EQ(s->GetNumber("remote_config.timeout_seconds"), 4);
+  EXPECT_TRUE(s->GetBool("keep"));
+  EXPECT_EQ(s->GetString("remote_config.timeout_seconds", "fallback"), "fallback") << "wrong type gives the fallback";
+  EXPECT_FALSE(Settings::Load(dir / "d.json", dir / "bad.json", true, error));
+  EXPECT_NE(error.find("JSON object"), std::string::npos);
+  EXPECT_TRUE(Settings::Load(dir / "d.json", dir / "missing.json", false, error));
+  EXPECT_FALSE(Settings::Load(dir / "d.json", dir / "missing.json", true, error));
+  std::filesystem::remove_all(dir);
+}
