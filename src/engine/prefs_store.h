@@ -5,8 +5,10 @@
 // holds exactly the state of one complete flush.
 //
 // Opening a file that cannot be read as a store (not a database, damaged, wrong schema) moves it
-// aside as "<name>.corrupt-<stamp>" with an error naming both paths and starts a fresh store;
-// nothing is overwritten in place.
+// aside as "<name>.corrupt-<stamp>" (with its -wal, -shm and -journal files) with an error naming
+// both paths and starts a fresh store; nothing is overwritten in place. A store written by a newer
+// version of the game (a higher schema version) is not damage: Open refuses it and leaves it as
+// it is.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -17,6 +19,7 @@
 #include <variant>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace engine {
 
@@ -28,8 +31,10 @@ class PrefsStore {
  public:
   using Value = std::variant<std::int32_t, std::int64_t, std::string>;
 
-  // Opens or creates the store at `file` (its folder is created). Returns null only when not even
-  // a fresh store can be created there; the reason is logged.
+  // Opens or creates the store at `file` (its folder is created). Returns null, with the reason
+  // logged, when no store can be opened there: the file belongs to a newer version of the game,
+  // it cannot be read for a reason other than damage (permissions, locked, I/O), or not even a
+  // fresh store can be created.
   static std::unique_ptr<PrefsStore> Open(const std::filesystem::path& file, Log& log);
   // A store that lives in memory only (tests, tools); Flush succeeds and writes nothing.
   static std::unique_ptr<PrefsStore> InMemory();
@@ -66,17 +71,31 @@ class PrefsStore {
   static constexpr int SCHEMA_VERSION = 1;
 
  private:
+  enum class OpenStatus { Ok, Damaged, Failed };
+
   PrefsStore() = default;
-  bool LoadAll(std::string& error);
-  void MarkDirty(std::string_view key);
+  OpenStatus OpenDatabase(std::string& reason);
+  OpenStatus LoadAll(std::string& reason);
+  bool PrepareStatements(std::string& reason);
+  void Close();
+  void MarkDirty(std::string_view key, bool deleted);
+  Log& Logger() const;
+
+  bool FileIsStillOurs() const;
 
   sqlite3* db_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* delete_ = nullptr;
   Log* log_ = nullptr;
   std::filesystem::path file_;
   std::optional<std::filesystem::path> movedAside_;
   std::map<std::string, Value, std::less<>> values_;
   std::map<std::string, bool, std::less<>> dirty_;  // key -> deleted
   bool clearAll_ = false;
+  // Identity of the file when it was opened: writes into a file that was since deleted or
+  // replaced would be lost without an error from SQLite.
+  std::uint64_t fileDevice_ = 0;
+  std::uint64_t fileInode_ = 0;
 };
 
 }  // namespace engine
