@@ -12,7 +12,7 @@
 
 #include "data/data_files.h"
 #include "data/schema/data_reader.h"
-#include "data/schema/value_spec.h"
+#include "data/schema/value_rule.h"
 
 namespace fs = std::filesystem;
 

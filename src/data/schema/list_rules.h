@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "data/schema/value_spec.h"
+#include "data/schema/value_rule.h"
 
 namespace data_spec_detail {
 

@@ -19,7 +19,7 @@
 
 #include "data/schema/data_reader.h"
 #include "data/schema/schema_doc.h"
-#include "data/schema/value_spec.h"
+#include "data/schema/value_rule.h"
 
 // What a cross-field rule sees: it reports problems at paths below the object being checked.
 class RuleScope {
