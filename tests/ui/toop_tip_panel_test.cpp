@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include "engine/transform.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "ui/tooltip/float_text_tooltip.h"
+#include "ui/tooltip/toop_tip_panel.h"
+#include "ui_fw_fixture.h"
+
+namespace {
+
+class ToopTipPanelTest : public UiFwTest {
+ protected:
+  void SetUp() override { toast = Box("Toasts", Root(), {0, 0}, {1080, 1920}).AddComponent<ToopTipPanel>(); }
+  ToopTipPanel* toast = nullptr;
+};
+
+TEST_F(ToopTipPanelTest, ToastRisesFadesAndGoesBackToItsPool) {
+  FloatTextTooltip* t = toast->ShowTooltip("Not enough gold !");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->GetText()->GetText(), "Not enough gold !");
+  EXPECT_EQ(&t->GetTransform().Parent()->GetGameObject(), &toast->GetGameObject());
+  EXPECT_FLOAT_EQ(t->GetTransform().LocalPosition().y, FloatTextTooltip::START_Y);
+  Advance(0.5f);
+  EXPECT_NEAR(t->GetTransform().LocalPosition().y, FloatTextTooltip::TARGET_Y, 0.01f);
+  EXPECT_NEAR(t->Background()->Color().a, 0.6f, 1e-4f);
+  EXPECT_NEAR(t->GetText()->Color().a, 1.f, 1e-4f);
+  EXPECT_TRUE(driver.IsVisible(t->GetGameObject()));
+  Advance(1.6f);
+  EXPECT_FALSE(t->GetGameObject().ActiveSelf());
+
+  // Reused from the pool, from the bottom again.
+  FloatTextTooltip* again = toast->ShowTooltip("Coming Soon");
+  EXPECT_EQ(again->GetText()->GetText(), "Coming Soon");
+  EXPECT_FLOAT_EQ(again->GetTransform().LocalPosition().y, FloatTextTooltip::START_Y);
+}
+
+TEST_F(ToopTipPanelTest, ToastWaitsInGameTime) {
+  FloatTextTooltip* t = toast->ShowTooltip("Coming Soon");
+  eng.GetTime().SetTimeScale(0.f);
+  Advance(3.f);
+  EXPECT_TRUE(t->GetGameObject().ActiveSelf());
+  eng.GetTime().SetTimeScale(1.f);
+  Advance(2.1f);
+  EXPECT_FALSE(t->GetGameObject().ActiveSelf());
+}
+
+}  // namespace
