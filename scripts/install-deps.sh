@@ -10,7 +10,8 @@ PACKAGES=(
   libgmp-dev libsqlite3-dev nlohmann-json3-dev libspdlog-dev
   libhowardhinnant-date-dev libcurl4-openssl-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  tzdata xvfb xauth libgl1-mesa-dri
+  libgl-dev libopengl-dev
+  tzdata xvfb xauth libgl1-mesa-dri libgl1 libglx-mesa0 libopengl0
 )
 
 missing=()

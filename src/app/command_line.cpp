@@ -4,6 +4,21 @@
 
 namespace app {
 
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+  const auto x = text.find_first_of("xX");
+  if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
+  auto number = [](const std::string& digits, int& out) {
+    if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+    out = std::stoi(digits);
+    return out >= MIN_WINDOW_SIDE && out <= MAX_WINDOW_SIDE;
+  };
+  int w = 0, h = 0;
+  if (!number(text.substr(0, x), w) || !number(text.substr(x + 1), h)) return false;
+  width = w;
+  height = h;
+  return true;
+}
+
 ParseResult ParseCommandLine(const std::vector<std::string>& args, const std::string& version) {
   ParseResult result;
   LaunchOptions& o = result.options;
@@ -19,10 +34,22 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, const std::st
   cli.add_option("--config", config,
                  "Settings file (default: $XDG_CONFIG_HOME/caboose-siege/settings.json); must exist when given")
       ->type_name("FILE");
+  std::string assets;
+  cli.add_option("--assets", assets,
+                 "Folder of the game's assets (default: beside the installed binary, else the source tree's)")
+      ->type_name("DIR");
   cli.add_flag("--headless", o.headless, "Run the game without a window, as fast as it can");
-  cli.add_option("--seconds", o.seconds, "With --headless: seconds of game time to run, then quit (0 = until Ctrl-C)")
+  cli.add_option("--seconds", o.seconds,
+                 "Seconds to run, then quit: game time with --headless, real time in the window (0 = until closed)")
       ->type_name("S")
       ->check(CLI::NonNegativeNumber);
+  std::string window;
+  cli.add_option("--window", window, "Size of the game window in pixels (default 540x960)")->type_name("WxH");
+  std::string screenshot;
+  cli.add_option("--screenshot", screenshot, "Write the window's last frame to FILE as PNG when the game quits")
+      ->type_name("FILE");
+  // The renderer's showcase, for the GUI smoke test; not part of the game.
+  cli.add_flag("--demo-scene", o.demoScene)->group("");
   std::uint64_t seed = 0;
   auto* seedOpt = cli.add_option("--seed", seed, "Seed of the game's random generator (default: fixed)")->type_name("N");
 
@@ -42,14 +69,24 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, const std::st
     result.output = std::string("caboose-siege: ") + e.what() + "\nRun with --help for more information.\n";
     return result;
   }
-  if (o.seconds > 0 && !o.headless) {
+  auto usage = [&](const std::string& message) {
     result.exitCode = EXIT_USAGE;
-    result.output = "caboose-siege: --seconds needs --headless\nRun with --help for more information.\n";
+    result.output = "caboose-siege: " + message + "\nRun with --help for more information.\n";
     return result;
+  };
+  if (!window.empty()) {
+    if (o.headless) return usage("--window needs the window (not --headless)");
+    if (!ParseWindowSize(window, o.windowWidth, o.windowHeight)) {
+      return usage("--window: expected WIDTHxHEIGHT with each side from " + std::to_string(MIN_WINDOW_SIDE) + " to " +
+                   std::to_string(MAX_WINDOW_SIDE) + ", got \"" + window + "\"");
+    }
   }
+  if (!screenshot.empty() && o.headless) return usage("--screenshot needs the window (not --headless)");
+  o.screenshot = screenshot;
   o.dataDir = dataDir;
   o.configFile = config;
   o.configGiven = !config.empty();
+  o.assetsDir = assets;
   if (*seedOpt) o.seed = seed;
   return result;
 }

@@ -12,8 +12,13 @@ struct LaunchOptions {
   std::filesystem::path dataDir;       // empty: the XDG default
   std::filesystem::path configFile;    // empty: the XDG default
   bool configGiven = false;
+  std::filesystem::path assetsDir;     // --assets DIR; empty: beside the installed binary, else the source tree's
   bool headless = false;
-  double seconds = 0;                  // headless: game seconds to run; 0 = until interrupted
+  double seconds = 0;                  // headless: game seconds; window: real seconds; 0 = until quit
+  int windowWidth = 540;               // --window WxH
+  int windowHeight = 960;
+  std::filesystem::path screenshot;    // --screenshot FILE: the window's last frame as PNG
+  bool demoScene = false;              // hidden --demo-scene: the renderer's showcase battle
   std::optional<std::uint64_t> seed;
 };
 
@@ -25,6 +30,11 @@ struct ParseResult {
 };
 
 constexpr int EXIT_USAGE = 2;
+constexpr int MIN_WINDOW_SIDE = 100;
+constexpr int MAX_WINDOW_SIDE = 8192;
+
+// "540x960" (or "540X960"); false, with the outputs untouched, for anything else or a side out of range.
+bool ParseWindowSize(const std::string& text, int& width, int& height);
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args, const std::string& version);
 

@@ -25,12 +25,74 @@ TEST(CommandLine, ParsesEveryOption) {
 TEST(CommandLine, UsageErrorsExitWithTwo) {
   const std::vector<std::vector<std::string>> cases = {
       {"--bogus"}, {"--seconds", "abc", "--headless"}, {"--seconds", "-1", "--headless"},
-      {"--seconds", "3"}, {"--seed"}, {"stray"}};
+      {"--seed"}, {"stray"}};
   for (const auto& args : cases) {
     auto r = ParseCommandLine(args, "1.0");
     ASSERT_TRUE(r.exitCode) << args.front();
     EXPECT_EQ(*r.exitCode, app::EXIT_USAGE) << args.front();
     EXPECT_NE(r.output.find("--help"), std::string::npos);
+  }
+}
+
+TEST(CommandLine, WindowOptionsAreParsed) {
+  auto r = ParseCommandLine({"--window", "720x1280", "--seconds", "3", "--screenshot", "/tmp/shot.png"}, "1.0");
+  ASSERT_FALSE(r.exitCode) << r.output;
+  EXPECT_FALSE(r.options.headless);
+  EXPECT_EQ(r.options.windowWidth, 720);
+  EXPECT_EQ(r.options.windowHeight, 1280);
+  EXPECT_DOUBLE_EQ(r.options.seconds, 3);  // real seconds in the window
+  EXPECT_EQ(r.options.screenshot, "/tmp/shot.png");
+  EXPECT_FALSE(r.options.demoScene);
+
+  auto defaults = ParseCommandLine({}, "1.0");
+  ASSERT_FALSE(defaults.exitCode) << defaults.output;
+  EXPECT_EQ(defaults.options.windowWidth, 540);
+  EXPECT_EQ(defaults.options.windowHeight, 960);
+  EXPECT_TRUE(defaults.options.screenshot.empty());
+}
+
+TEST(CommandLine, DemoSceneIsAHiddenFlag) {
+  auto r = ParseCommandLine({"--demo-scene"}, "1.0");
+  ASSERT_FALSE(r.exitCode) << r.output;
+  EXPECT_TRUE(r.options.demoScene);
+  auto help = ParseCommandLine({"--help"}, "1.0");
+  EXPECT_EQ(help.output.find("--demo-scene"), std::string::npos) << help.output;
+  EXPECT_NE(help.output.find("--window"), std::string::npos);
+  EXPECT_NE(help.output.find("--screenshot"), std::string::npos);
+}
+
+TEST(CommandLine, BadWindowOptionsAreUsageErrors) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--window", "540"},        {"--window", "x960"},         {"--window", "540x"},
+      {"--window", "-540x960"},   {"--window", "540x960x2"},    {"--window", "99x960"},
+      {"--window", "540x9000"},   {"--window", "big"},          {"--window", "540x960", "--headless"},
+      {"--headless", "--screenshot", "a.png"}};
+  for (const auto& args : cases) {
+    auto r = ParseCommandLine(args, "1.0");
+    ASSERT_TRUE(r.exitCode) << args[1];
+    EXPECT_EQ(*r.exitCode, app::EXIT_USAGE) << args[1];
+    EXPECT_NE(r.output.find("--help"), std::string::npos) << args[1];
+  }
+}
+
+TEST(CommandLine, WindowSizeParsing) {
+  struct Case {
+    const char* text;
+    bool ok;
+    int w, h;
+  };
+  const Case cases[] = {{"540x960", true, 540, 960}, {"1080X1920", true, 1080, 1920}, {"100x100", true, 100, 100},
+                        {"8192x8192", true, 8192, 8192}, {"8193x900", false, 0, 0}, {"0x0", false, 0, 0},
+                        {"540 x 960", false, 0, 0}, {"540x96o", false, 0, 0}, {"", false, 0, 0}};
+  for (const auto& c : cases) {
+    int w = -1, h = -1;
+    EXPECT_EQ(app::ParseWindowSize(c.text, w, h), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(w, c.w) << c.text;
+      EXPECT_EQ(h, c.h) << c.text;
+    } else {
+      EXPECT_EQ(w, -1) << c.text;  // untouched on failure
+    }
   }
 }
 
@@ -49,8 +111,9 @@ struct Run {
   int status;
   std::string out;
 };
-Run RunBinary(const std::string& args) {
-  const std::string cmd = std::string(CABOOSE_BINARY) + " " + args + " 2>&1";
+// prefixBinary false: `args` is the whole command (to run the binary under `env`).
+Run RunBinary(const std::string& args, bool prefixBinary = true) {
+  const std::string cmd = (prefixBinary ? std::string(CABOOSE_BINARY) + " " : std::string()) + args + " 2>&1";
   Run r{-1, {}};
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -69,6 +132,22 @@ TEST(GameBinary, HeadlessRunSavesIntoTheDataDirectory) {
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("Ran 120 frames"), std::string::npos) << r.out;
   EXPECT_TRUE(std::filesystem::exists(dir / "prefs.sqlite3"));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(GameBinary, WindowWithoutADisplaySaysSo) {
+  const auto dir = std::filesystem::temp_directory_path() / ("caboose-nodisplay-" + std::to_string(::getpid()));
+  auto r = RunBinary("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(CABOOSE_BINARY) + " --seconds 1 --data-dir " +
+                     dir.string(), false);
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.out.find("no display found: run with --headless, or under xvfb-run"), std::string::npos) << r.out;
+  // A display that is named but cannot be reached is no display either (SDL would otherwise fall
+  // back to drawing off screen, a game nobody sees).
+  auto unreachable = RunBinary("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:64999 " + std::string(CABOOSE_BINARY) +
+                                   " --seconds 1 --data-dir " + dir.string(),
+                               false);
+  EXPECT_NE(unreachable.status, 0);
+  EXPECT_NE(unreachable.out.find("no display found"), std::string::npos) << unreachable.out;
   std::filesystem::remove_all(dir);
 }
 

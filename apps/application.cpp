@@ -1,0 +1,155 @@
+#include "application.h"
+
+#include <atomic>
+#include <csignal>
+#include <iostream>
+
+#include "app/app_scenes.h"
+#include "app/command_line.h"
+#include "app/game_manager.h"
+#include "app/headless_runner.h"
+#include "app/startup_data.h"
+#include "engine/engine.h"
+#include "engine/paths.h"
+#include "engine/prefs_store.h"
+#include "engine/settings.h"
+// The window comes from caboose_frontend, linked into the game binary only (apps/CMakeLists.txt).
+#include "frontend/demo_scene.h"
+#include "frontend/window_runner.h"
+
+#ifndef CABOOSE_VERSION
+#define CABOOSE_VERSION "dev"
+#endif
+#ifndef CABOOSE_SOURCE_ASSETS
+#define CABOOSE_SOURCE_ASSETS "assets"
+#endif
+
+namespace app {
+
+namespace {
+std::atomic<bool> g_stop{false};
+extern "C" void OnStopSignal(int) { g_stop.store(true); }
+
+std::filesystem::path AssetsDir() {
+  // Beside the installed binary first, then the source tree the binary was built from.
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    for (const auto& candidate : {exe.parent_path() / "assets", exe.parent_path() / "../share/caboose-siege/assets"}) {
+      if (std::filesystem::is_directory(candidate, ec)) return candidate;
+    }
+  }
+  return CABOOSE_SOURCE_ASSETS;
+}
+
+// The game's own pause and quit handling (it saves the profiles during play); nothing before
+// start-up has made the GameManager.
+void GamePause(bool paused) {
+  if (GameManager* gm = GameManager::ExistingInstance()) gm->OnApplicationPause(paused);
+}
+void GameQuit() {
+  if (GameManager* gm = GameManager::ExistingInstance()) gm->OnApplicationQuit();
+}
+
+// The windowed run: the same engine, stepped and drawn by the frontend.
+int RunWindow(engine::Engine& eng, const LaunchOptions& o, const std::filesystem::path& assetsDir) {
+  frontend::WindowOptions wo;
+  wo.width = o.windowWidth;
+  wo.height = o.windowHeight;
+  wo.seconds = o.seconds;
+  wo.screenshot = o.screenshot;
+  wo.assetsDir = assetsDir;
+  if (o.demoScene) frontend::BuildDemoScene(eng);
+  frontend::WindowHooks hooks;
+  // Minimising is where a phone app saves: the player may never come back.
+  hooks.onPause = [&eng] {
+    GamePause(true);
+    eng.Prefs()->Flush();
+  };
+  hooks.onResume = [] { GamePause(false); };
+  // Closing the window, --seconds running out and SIGINT/SIGTERM (SDL turns them into a quit
+  // event) all end here.
+  hooks.onQuit = [] { GameQuit(); };
+  const frontend::WindowRunResult r = frontend::RunWindowed(eng, wo, hooks);
+  if (r.status != 0) std::cerr << "caboose-siege: " << r.error << "\n";
+  return r.status;
+}
+}  // namespace
+
+int RunApplication(const std::vector<std::string>& args) {
+  ParseResult parsed = ParseCommandLine(args, CABOOSE_VERSION);
+  if (parsed.exitCode) {
+    (*parsed.exitCode == 0 ? std::cout : std::cerr) << parsed.output;
+    return *parsed.exitCode;
+  }
+  const LaunchOptions& o = parsed.options;
+
+  const std::filesystem::path assetsDir = o.assetsDir.empty() ? AssetsDir() : o.assetsDir;
+  std::string error;
+  const auto configFile = o.configGiven ? o.configFile : engine::DefaultSettingsFile();
+  auto settings = engine::Settings::Load(assetsDir / "settings.default.json", configFile, o.configGiven, error);
+  if (!settings) {
+    std::cerr << "caboose-siege: " << error << "\n";
+    return 1;
+  }
+
+  // A game that cannot read its data says what is wrong and does not start on part of it.
+  StartupData startup = LoadStartupData(assetsDir);
+  if (!startup.Ok()) {
+    std::cerr << "caboose-siege: the game data in " << assetsDir.string() << " cannot be used:\n";
+    for (const std::string& line : startup.errors) std::cerr << "  " << line << "\n";
+    return 1;
+  }
+
+  if (!o.headless && !frontend::DisplayAvailable()) {
+    std::cerr << "caboose-siege: " << frontend::NO_DISPLAY_MESSAGE << "\n";
+    return 1;
+  }
+
+  engine::EngineOptions eo;
+  if (o.seed) eo.seed = *o.seed;
+  engine::Engine eng(std::move(eo));
+  engine::Log& log = eng.GetLog();
+
+  const auto dataDir = o.dataDir.empty() ? engine::DefaultDataDir() : o.dataDir;
+  auto prefs = engine::PrefsStore::Open(engine::PrefsFileIn(dataDir), log);
+  if (!prefs) {
+    std::cerr << "caboose-siege: cannot open the player data in " << dataDir.string() << "\n";
+    return 1;
+  }
+  eng.SetPrefs(std::move(prefs));
+
+  // The renderer's showcase runs alone; everything else starts the game in the splash scene.
+  if (!o.demoScene) {
+    RegisterAppScenes(eng, StartupContext{.data = startup.data,
+                                          .remoteConfigData = std::move(*startup.remoteConfigData),
+                                          .settings = *settings});
+    eng.LoadScene(std::string(SPLASH_SCENE));
+  }
+
+  if (!o.headless) {
+    const int status = RunWindow(eng, o, assetsDir);
+    if (!eng.Prefs()->Flush()) {
+      std::cerr << "caboose-siege: saving the player data failed (see the log above)\n";
+      return 1;
+    }
+    return status;
+  }
+
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
+  log.Write(engine::LogLevel::Info, "app", "Caboose Siege " CABOOSE_VERSION " headless, data in " + dataDir.string());
+  const HeadlessResult r = RunHeadless(eng, o.seconds, g_stop);
+  // The end of --seconds and SIGINT/SIGTERM (which only set the flag) both quit normally.
+  GameQuit();
+  if (!eng.Prefs()->Flush()) {
+    std::cerr << "caboose-siege: saving the player data failed (see the log above)\n";
+    return 1;
+  }
+  log.Write(engine::LogLevel::Info, "app",
+            "Ran " + std::to_string(r.frames) + " frames, " + std::to_string(r.gameSeconds) + " s of game time" +
+                (r.interrupted ? " (interrupted)" : ""));
+  return 0;
+}
+
+}  // namespace app

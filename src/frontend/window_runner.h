@@ -1,0 +1,45 @@
+#pragma once
+// The game in a desktop window: a resizable portrait SDL2 window with an OpenGL 3.3 core context
+// and vsync, the engine stepped once per frame with the measured real frame time, the world and
+// the UI drawn in the engine's render phase. The mouse stands in for the finger (left button);
+// the window's size is the engine's Screen; minimising pauses the application (the engine is not
+// stepped), restoring resumes it, closing quits.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "frontend/window_lifecycle.h"
+
+namespace engine { class Engine; }
+
+namespace frontend {
+
+struct WindowOptions {
+  static constexpr int DEFAULT_WIDTH = 540;
+  static constexpr int DEFAULT_HEIGHT = 960;
+  int width = DEFAULT_WIDTH;
+  int height = DEFAULT_HEIGHT;
+  double seconds = 0;                 // > 0: quit after this many real seconds
+  std::filesystem::path screenshot;   // when set: the last frame is written there as PNG
+  std::filesystem::path assetsDir;    // models/ and art/ are read from here
+  bool vsync = true;
+  std::string title = "Caboose Siege";
+};
+
+
+struct WindowRunResult {
+  int status = 0;          // 0, or non-zero with `error` set
+  std::string error;       // one line for the user
+  std::int64_t frames = 0;
+  double seconds = 0;      // real time spent in the loop
+  double framesPerSecond = 0;
+};
+
+constexpr const char* NO_DISPLAY_MESSAGE = "no display found: run with --headless, or under xvfb-run";
+
+// Whether the environment names an X11 or Wayland display at all.
+bool DisplayAvailable();
+
+WindowRunResult RunWindowed(engine::Engine& engine, const WindowOptions& options, const WindowHooks& hooks = {});
+
+}  // namespace frontend
