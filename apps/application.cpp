@@ -5,6 +5,8 @@
 #include <iostream>
 
 #include "app/app_scenes.h"
+#include "app/app_services.h"
+#include "app/game_sound.h"
 #include "app/command_line.h"
 #include "app/game_manager.h"
 #include "app/headless_runner.h"
@@ -16,6 +18,8 @@
 // The window comes from caboose_frontend, linked into the game binary only (apps/CMakeLists.txt).
 #include "frontend/demo_scene.h"
 #include "frontend/window_runner.h"
+// The SDL_mixer output, likewise linked into the binary only.
+#include "audio/desktop/audio_output.h"
 
 #ifndef CABOOSE_VERSION
 #define CABOOSE_VERSION "dev"
@@ -121,6 +125,9 @@ int RunApplication(const std::vector<std::string>& args) {
 
   // The renderer's showcase runs alone; everything else starts the game in the splash scene.
   if (!o.demoScene) {
+    const bool headless = o.headless;
+    AppServices::Of(eng).sound =
+        std::make_unique<GameSound>(assetsDir / "sounds", [headless] { return CreateAudioOutput(headless); });
     RegisterAppScenes(eng, StartupContext{.data = startup.data,
                                           .remoteConfigData = std::move(*startup.remoteConfigData),
                                           .settings = *settings});
