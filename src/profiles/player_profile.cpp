@@ -1,0 +1,262 @@
+#include "profiles/player_profile.h"
+
+#include <cmath>
+
+#include "core/utils/ks_date_time.h"
+#include "core/utils/time_utils.h"
+#include "data/enums/enum_names.h"
+#include "data/game_config.h"
+#include "data/player_level_data.h"
+#include "engine/log.h"
+#include "profiles/player_prefs.h"
+#include "profiles/player_prefs_extension.h"
+#include "profiles/tutorial_profile.h"
+
+namespace {
+
+using Kestrel::Core::Runtime::Utils::KS_DateTime;
+using Kestrel::Core::Runtime::Utils::TimeUtils;
+
+std::optional<PlayerProfile::DateTime> ReadMoment(std::string_view key) {
+  std::optional<std::int64_t> seconds = PlayerPrefsExtension::GetMoment(key);
+  if (!seconds) return std::nullopt;
+  return TimeUtils::ConvertToDateTime(*seconds);
+}
+
+void WriteMoment(std::string_view key, const PlayerProfile::DateTime& moment) {
+  PlayerPrefsExtension::SetMoment(key, TimeUtils::ConvertToTimeInSecond(moment));
+}
+
+template <class T>
+T* Resolve(const std::function<T*()>& link, std::string_view what, std::string_view purpose) {
+  T* target = link ? link() : nullptr;
+  if (!target) {
+    engine::Log::Error("PlayerProfile : no " + std::string(what) + " : " + std::string(purpose));
+  }
+  return target;
+}
+
+}  // namespace
+
+std::string PlayerProfile::LevelUpBonusKey(BonusStatsType type) { return EnumName(type); }
+
+void PlayerProfile::Load() {
+  const GameConfig* config = Resolve(links.gameConfig, "GameConfig", "the wagon limit and the preload wagons are empty");
+
+  currentGold = PlayerPrefsExtension::GetBigInteger(GOLD, 0);
+  currentDiamond = PlayerPrefsExtension::GetBigInteger(DIAMOND, 0);
+  currentGameLevel = PlayerPrefs::GetInt(GAME_LEVEL, 1);
+  currentGameStage = PlayerPrefs::GetInt(GAME_STAGE, 1);
+  currentPlayerLevel = PlayerPrefs::GetInt(PLAYER_LEVEL, 1);
+  currentExp = PlayerPrefs::GetInt(EXP, 0);
+  isFirstTimeOpen = PlayerPrefsExtension::GetFlag(IS_FIRST_TIME_OPEN, false);
+  x2SpeedTime = PlayerPrefs::GetInt(X2_SPEED_TIME, 0);
+  maxWagonCount = PlayerPrefs::GetInt(WAGON_MAX, config ? config->maxWagonCount : 0);
+  LevelUpBonusWaitClaim = PlayerPrefsExtension::GetListInt(LEVEL_BONUS_WAIT);
+  watchedAdsCount = PlayerPrefs::GetInt(WATCHED_ADS_COUNT, 0);
+  trainTicket = PlayerPrefsExtension::GetBigInteger(TRAIN_TICKET, 0);
+  currentLevelUpBonus.clear();
+  for (BonusStatsType type : levelUpBonusTypes) currentLevelUpBonus[type] = PlayerPrefs::GetInt(LevelUpBonusKey(type), 1);
+
+  std::optional<std::vector<int>> storedWagons = PlayerPrefsExtension::GetListInt(WAGONS);
+  if (storedWagons && !storedWagons->empty()) {
+    wagons = std::move(*storedWagons);
+  } else {
+    wagons = config ? config->preloadWagons : std::vector<int>();
+  }
+
+  LoadSessionInfo();
+  ApplyTutorialCorrections();
+}
+
+void PlayerProfile::ApplyTutorialCorrections() {
+  TutorialProfile* tutorial =
+      Resolve(links.tutorialProfile, "TutorialProfile", "the tutorial corrections of the load are skipped");
+  if (!tutorial) return;
+  if (!tutorial->isCompleteBuyAndMerge && currentGameStage <= 1 && currentGameLevel <= 1) {
+    // A restarted first tutorial starts from nothing.
+    currentGold = 0;
+    currentExp = 0;
+  }
+  if (currentGameStage > 1 || currentGameLevel >= 2) {
+    tutorial->isCompleteBuyAndMerge = true;
+    tutorial->isCompleteUseBooster = true;
+    tutorial->isCompleteClickFightBoss = true;
+  }
+  const GameConfig* config =
+      Resolve(links.gameConfig, "GameConfig", "the tutorials unlocked by stage are not marked complete");
+  if (!config) return;
+  if (currentGameStage >= config->stageUnlockBossHunt) {
+    tutorial->isCompleteBossHunt = true;
+    tutorial->isCompleteSummonPet = true;
+    tutorial->isCompleteEquipPet = true;
+  }
+  if (currentGameStage >= config->stageEnableEquipWeapon) tutorial->isCompleteSummonWeapon = true;
+}
+
+void PlayerProfile::Save() {
+  PlayerPrefsExtension::SetBigInteger(GOLD, currentGold);
+  PlayerPrefsExtension::SetBigInteger(DIAMOND, currentDiamond);
+  PlayerPrefs::SetInt(GAME_LEVEL, currentGameLevel);
+  PlayerPrefs::SetInt(GAME_STAGE, currentGameStage);
+  PlayerPrefs::SetInt(EXP, currentExp);
+  PlayerPrefs::SetInt(PLAYER_LEVEL, currentPlayerLevel);
+  PlayerPrefs::SetInt(X2_SPEED_TIME, x2SpeedTime);
+  PlayerPrefs::SetInt(WAGON_MAX, maxWagonCount);
+  PlayerPrefs::SetInt(WATCHED_ADS_COUNT, watchedAdsCount);
+  PlayerPrefsExtension::SetBigInteger(TRAIN_TICKET, trainTicket);
+  PlayerPrefsExtension::SetFlag(IS_FIRST_TIME_OPEN, isFirstTimeOpen);
+  PlayerPrefsExtension::SetListInt(LEVEL_BONUS_WAIT, LevelUpBonusWaitClaim);
+  for (BonusStatsType type : levelUpBonusTypes) {
+    auto it = currentLevelUpBonus.find(type);
+    PlayerPrefs::SetInt(LevelUpBonusKey(type), it == currentLevelUpBonus.end() ? 1 : it->second);
+  }
+  curSessionEndTime = KS_DateTime::Now();
+  WriteMoment(LAST_SESSION_START, curSessionStartTime);
+  WriteMoment(LAST_SESSION_END, curSessionEndTime);
+  PlayerPrefsExtension::SetListInt(WAGONS, wagons);
+}
+
+void PlayerProfile::ShowRefusal(std::string_view text) const {
+  if (links.showTooltip) {
+    links.showTooltip(std::string(text));
+  } else {
+    engine::Log::Info(text);
+  }
+}
+
+void PlayerProfile::AddGold(const engine::BigInteger& amount) {
+  currentGold += amount;
+  goldChangedEvent.curGold = currentGold;
+  goldChangedEvent.Trigger();
+}
+
+void PlayerProfile::AddGoldWithoutReload(const engine::BigInteger& amount) { currentGold += amount; }
+
+void PlayerProfile::ReloadGold() {
+  goldChangedNeedAnimationEvent.curGold = currentGold;
+  goldChangedNeedAnimationEvent.Trigger();
+}
+
+bool PlayerProfile::ConsumeGold(const engine::BigInteger& cost) {
+  if (!CanConsumeGold(cost)) {
+    ShowRefusal(NOT_ENOUGH_GOLD);
+    return false;
+  }
+  currentGold -= cost;
+  goldChangedEvent.curGold = currentGold;
+  goldChangedEvent.Trigger();
+  return true;
+}
+
+void PlayerProfile::AddDiamond(const engine::BigInteger& amount) {
+  currentDiamond += amount;
+  diamondChangedEvent.curDiamond = currentDiamond;
+  diamondChangedEvent.Trigger();
+}
+
+void PlayerProfile::AddDiamondWithoutReload(const engine::BigInteger& amount) { currentDiamond += amount; }
+
+void PlayerProfile::ReloadDiamond() {
+  diamondChangedNeedAnimationEvent.curDiamond = currentDiamond;
+  diamondChangedNeedAnimationEvent.Trigger();
+}
+
+bool PlayerProfile::ConsumeDiamond(const engine::BigInteger& cost) {
+  if (!CanConsumeDiamond(cost)) {
+    ShowRefusal(NOT_ENOUGH_DIAMOND);
+    return false;
+  }
+  currentDiamond -= cost;
+  diamondChangedEvent.curDiamond = currentDiamond;
+  diamondChangedEvent.Trigger();
+  return true;
+}
+
+void PlayerProfile::AddTrainTicket(const engine::BigInteger& count) {
+  trainTicket += count;
+  trainTicketChangeEvent.curTicketTrain = trainTicket;
+  trainTicketChangeEvent.Trigger();
+}
+
+bool PlayerProfile::ConsumeTrainTicket(const engine::BigInteger& price) {
+  if (!CanConsumeTrainTicket(price)) {
+    ShowRefusal(NOT_ENOUGH_TRAIN_TICKET);
+    return false;
+  }
+  trainTicket -= price;
+  trainTicketChangeEvent.curTicketTrain = trainTicket;
+  trainTicketChangeEvent.Trigger();
+  return true;
+}
+
+void PlayerProfile::AddWatchAdsCount(int count) {
+  watchedAdsCount += count;
+  adsCountChangeEvent.adsCount = watchedAdsCount;
+  adsCountChangeEvent.Trigger();
+}
+
+bool PlayerProfile::ConsumeAdsWatchedCount(int price) {
+  if (!CanConsumeAdsWatched(price)) {
+    ShowRefusal(NOT_ENOUGH_ADS_WATCHED);
+    return false;
+  }
+  watchedAdsCount -= price;
+  adsCountChangeEvent.adsCount = watchedAdsCount;
+  adsCountChangeEvent.Trigger();
+  return true;
+}
+
+void PlayerProfile::PlayerAddExp(int expAdd) {
+  currentExp += expAdd;
+  expChangedEvent.Trigger();
+  const PlayerLevelData* levels =
+      Resolve(links.playerLevelData, "PlayerLevelData", "the experience is kept but the player cannot level up");
+  if (!levels) return;
+  const int require = levels->GetLevelExpRequire(currentPlayerLevel);
+  if (currentExp >= require - 1) PlayerLeveUp();
+}
+
+void PlayerProfile::PlayerLeveUp() {
+  currentExp = 0;
+  currentPlayerLevel += 1;
+  if (links.showLevelUpBonusPanel) {
+    links.showLevelUpBonusPanel();
+  } else {
+    engine::Log::Warning("PlayerProfile : no level-up bonus panel : the bonus picks of level " +
+                         std::to_string(currentPlayerLevel) + " are not offered now");
+  }
+}
+
+void PlayerProfile::UpdateNewLevelUpBonus(const LevelUpBonusItem& item) {
+  // Cut toward zero; a value no int can hold is damaged data and changes nothing.
+  if (!std::isfinite(item.value) || item.value <= -2147483648.0f || item.value >= 2147483648.0f) {
+    engine::Log::Error("PlayerProfile : UpdateNewLevelUpBonus : the value " + std::to_string(item.value) + " of " +
+                       EnumName(item.type) + " is not a bonus level step; the bonus is unchanged");
+    return;
+  }
+  currentLevelUpBonus[item.type] += static_cast<int>(item.value);
+  levelUpBonusChangeEvent.Trigger();
+}
+
+int PlayerProfile::GetLevelUpBonus(BonusStatsType type) const {
+  if (type == BonusStatsType::None) return 0;
+  auto it = currentLevelUpBonus.find(type);
+  return it == currentLevelUpBonus.end() ? 1 : it->second;
+}
+
+void PlayerProfile::SetWagons(std::span<const int> wagonLevels) {
+  wagons.assign(wagonLevels.begin(), wagonLevels.end());
+  wagonChangeEvent.Trigger();
+}
+
+void PlayerProfile::ProcessApplicationPause(bool isPause) {
+  if (!isPause) LoadSessionInfo();
+}
+
+void PlayerProfile::LoadSessionInfo() {
+  lastSessionStartTime = ReadMoment(LAST_SESSION_START);
+  lastSessionEndTime = ReadMoment(LAST_SESSION_END);
+  curSessionStartTime = KS_DateTime::Now();
+  curSessionEndTime = curSessionStartTime;
+}
