@@ -9,6 +9,7 @@
 #include "app/game_sound.h"
 #include "app/command_line.h"
 #include "app/game_manager.h"
+#include "app/game_profiles.h"
 #include "app/headless_runner.h"
 #include "app/startup_data.h"
 #include "engine/engine.h"
@@ -131,6 +132,8 @@ int RunApplication(const std::vector<std::string>& args) {
     RegisterAppScenes(eng, StartupContext{.data = startup.data,
                                           .remoteConfigData = std::move(*startup.remoteConfigData),
                                           .settings = *settings});
+    // The profiles must be listed before start-up loads them.
+    if (GameManager* gm = GameManager::Instance()) RegisterGameProfiles(*gm);
     eng.LoadScene(std::string(SPLASH_SCENE));
   }
 
