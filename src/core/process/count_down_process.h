@@ -6,47 +6,13 @@
 // next pass; that pass also updates the process once more, and as its timer was not reset the
 // update callback then reports endNumber - 1 after the terminate callback. Update callbacks
 // ignore values below the end. A frame of any length advances at most one tick.
-#include <functional>
-
-#include "core/process/count_down_counter.h"
-#include "core/process/multicast_callback.h"
-#include "core/process/process.h"
+#include "core/process/count_down_process_base.h"
 
 namespace Kestrel::Core::Runtime {
 
-class CountDownProcess : public Process {
+class CountDownProcess : public CountDownProcessBase {
  public:
-  CountDownProcess() = default;
-  CountDownProcess(int startNumber, int endNumber) : counter_(startNumber, endNumber) {}
-
-  void SetInfo(int startNumber, int endNumber) { counter_.SetInfo(startNumber, endNumber); }
-  int Current() const { return counter_.Current(); }
-  int StartNumber() const { return counter_.StartNumber(); }
-  int EndNumber() const { return counter_.EndNumber(); }
-  float Timer() const { return counter_.Timer(); }
-
-  MulticastCallback<int>& TimeUpdateCallback() { return timeUpdateCallback_; }
-  CallbackId AddTimeUpdateCallback(std::function<void(int)> callback) {
-    return timeUpdateCallback_.Add(std::move(callback));
-  }
-  template <class T, class C>
-  CallbackId AddTimeUpdateCallback(T* target, void (C::*method)(int)) {
-    return timeUpdateCallback_.Add(target, method);
-  }
-  bool RemoveTimeUpdateCallback(CallbackId id) { return timeUpdateCallback_.Remove(id); }
-  template <class T, class C>
-  bool RemoveTimeUpdateCallback(T* target, void (C::*method)(int)) {
-    return timeUpdateCallback_.Remove(target, method);
-  }
-
-  void OnBegin() override;
-  void Update(float dt) override;
-  void OnTerminate() override;
-  virtual void TimedUpdate();
-
- private:
-  MulticastCallback<int> timeUpdateCallback_;
-  CountDownCounter counter_;
+  using CountDownProcessBase::CountDownProcessBase;
 };
 
 }  // namespace Kestrel::Core::Runtime

@@ -1,13 +1,14 @@
-#include "core/process/count_down_process.h"
+#include "core/process/count_down_process_base.h"
 
 namespace Kestrel::Core::Runtime {
 
-void CountDownProcess::OnBegin() {
+void CountDownProcessBase::OnBegin() {
   counter_.Begin();
   timeUpdateCallback_.Invoke(counter_.Current());
 }
 
-void CountDownProcess::Update(float dt) {
+void CountDownProcessBase::Update(float dt) {
+  if (IsHeld()) return;
   if (!counter_.Accumulate(dt)) return;
   TimedUpdate();
   if (counter_.GoesOn()) {
@@ -17,8 +18,8 @@ void CountDownProcess::Update(float dt) {
   }
 }
 
-void CountDownProcess::OnTerminate() { counter_.Finish(); }
+void CountDownProcessBase::OnTerminate() { counter_.Finish(); }
 
-void CountDownProcess::TimedUpdate() { timeUpdateCallback_.Invoke(counter_.Current()); }
+void CountDownProcessBase::TimedUpdate() { timeUpdateCallback_.Invoke(counter_.Current()); }
 
 }  // namespace Kestrel::Core::Runtime
