@@ -7,6 +7,8 @@
 
 #include "data/enums/enum_names.h"
 
+enum class TeamType : std::uint8_t { Neutral = 0, Ally = 1, Enemy = 2 };
+
 enum class AttackType : std::uint8_t { Melee = 0, Ranger = 1 };
 
 enum class DamageType : std::uint8_t { Single = 0, Aoe = 1 };
