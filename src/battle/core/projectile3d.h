@@ -9,6 +9,9 @@
 // - The flight is stepped only by fixed steps: a frame of any length moves it the same way.
 // - ResetBattleEvent returns every projectile, flying or waiting after its impact, at once.
 // - A shot whose target vanished keeps its last direction until contact or lifetime.
+// - No shot flies for ever: a negative liveTimeMax is reported at launch and FALLBACK_LIVE_TIME
+//   used instead.
+// - After its impact a shot touches nothing more; a blast hits each unit in it once.
 #include <array>
 #include <memory>
 
@@ -60,20 +63,26 @@ class ProjectileAbility3D {
   ProjectileMove3D* moveControl = nullptr;
   std::array<engine::Collider*, NEARBY_BUFFER> nearbyTargets{};
 
-  // True when the projectile ends with this hit.
+  // True when the projectile ends with this hit. An exploding shot damages only through its
+  // blast; any other shot damages the unit it touched.
   bool ProcessTargetHit(engine::Collider& hit);
   void Explode();
+  // The blast; a directly hit collider is damaged even when the projectile's centre has already
+  // passed beyond the radius (a fast shot is swept through its target), still only once.
+  void Explode(engine::Collider* directHit);
   bool Bounce(engine::Collider& hit);
 };
 
 class Projectile3D : public Kestrel::Core::Runtime::SelfDespawnTickableBehaviour {
  public:
   static constexpr int ENVIRONMENT_LAYER = 8;
+  // What a template with a negative liveTimeMax flies for: a shot that lost its target must end.
+  static constexpr float FALLBACK_LIVE_TIME = 10.f;
 
   engine::Rigidbody* rigid = nullptr;       // found on Awake
   engine::Collider* _collider = nullptr;    // the trigger, found on Awake
   float speed = 10;                          // world units per second
-  float liveTimeMax = 5;                     // seconds; templates always set a finite one
+  float liveTimeMax = 5;                     // seconds; a negative one is refused at launch
   float waitDestroyTime = 0;
   ProjectileAbilityType projectileAbility = ProjectileAbilityType::Normal;
   Kestrel::Core::Runtime::MulticastCallback<glm::vec3> onHit;
