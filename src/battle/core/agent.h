@@ -92,6 +92,10 @@ class AgentDamageable : public engine::Component, public IDamageable, public ITr
   engine::Transform* TargetPoint() override;
   bool IsDead() const override { return false; }
   engine::Transform& Transform() override;
+
+ private:
+  // "-12 K" above 9999, else "-250" (the damage cut to an integer).
+  static std::string DamageText(float damage);
 };
 
 class AgentDamageDealer : public engine::Component, public IDamageDealer, public ITransform {
