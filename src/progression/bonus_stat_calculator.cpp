@@ -3,25 +3,54 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "app/game_manager.h"
+#include "core/events/event_manager.h"
 #include "data/bonus_order_data.h"
+#include "data/enums/enum_names.h"
 #include "data/game_config.h"
+#include "data/growth.h"
 #include "engine/engine.h"
+#include "engine/log.h"
+#include "profiles/player_profile.h"
+#include "progression/game_extension.h"
+#include "progression/power_calculator.h"
+#include "progression/upgrade_manager.h"
+
+using Kestrel::Core::Runtime::EventManager;
 
 BonusStatCalculator& BonusStatCalculator::Instance() {
+  // The bus first, so that it outlives the calculator's listeners.
+  EventManager::Instance();
   auto& calculator = engine::Engine::Current().Service<BonusStatCalculator>();
-  if (!calculator.initialized_) calculator.Init();
+  if (!calculator.computed_) {
+    calculator.bonusStatMultipliers.clear();
+    calculator.CalculateAllBonusStat();
+  }
   return calculator;
 }
 
+BonusStatCalculator::~BonusStatCalculator() {
+  if (!bus_) return;
+  bus_->RemoveListener(this, &BonusStatCalculator::OnAttackBonusUpdate);
+  bus_->RemoveListener(this, &BonusStatCalculator::OnGoldBonusUpdate);
+  bus_->RemoveListener(this, &BonusStatCalculator::OnBoosterStatusChange);
+  bus_->RemoveListener(this, &BonusStatCalculator::OnLevelUpBonusChange);
+}
+
 void BonusStatCalculator::Init() {
-  initialized_ = true;
   bonusStatMultipliers.clear();
   CalculateAllBonusStat();
+  bus_ = &EventManager::Instance();
+  bus_->AddListener(this, &BonusStatCalculator::OnAttackBonusUpdate);
+  bus_->AddListener(this, &BonusStatCalculator::OnGoldBonusUpdate);
+  bus_->AddListener(this, &BonusStatCalculator::OnBoosterStatusChange);
+  bus_->AddListener(this, &BonusStatCalculator::OnLevelUpBonusChange);
 }
 
 void BonusStatCalculator::CalculateAllBonusStat() {
+  computed_ = true;
   for (BonusStatType type : bousStatTypes) CalculateBonusState(type);
 }
 
@@ -41,7 +70,7 @@ void BonusStatCalculator::CalculateBonusState(BonusStatType bonusStatType) {
       float sum = 0;
       for (BonusFeatureType source : layer) sum += GetBonusValue(source, bonusStatType);
       if (multiplies) {
-        value *= 1.f + sum / 100.f;
+        value *= PercentStep(sum);
       } else {
         value += sum;
       }
@@ -50,10 +79,82 @@ void BonusStatCalculator::CalculateBonusState(BonusStatType bonusStatType) {
   bonusStatMultipliers[bonusStatType] = value;
 }
 
-float BonusStatCalculator::GetBonusValue(BonusFeatureType, BonusStatType) const {
-  // The upgrade, level-up, booster, pet, weapon and train-head managers join the game with their
-  // features; until then no source raises a stat.
+void BonusStatCalculator::SetSourceProvider(BonusFeatureType source, SourceProvider provider) {
+  const auto index = static_cast<std::size_t>(source);
+  if (index >= SOURCE_COUNT) {
+    engine::Log::Error("BonusStatCalculator : SetSourceProvider : " + EnumName(source) +
+                       " is not a bonus source; nothing is replaced");
+    return;
+  }
+  providers_[index] = std::move(provider);
+}
+
+float BonusStatCalculator::GetBonusValue(BonusFeatureType bonusFeature, BonusStatType bonusStatType) const {
+  const auto index = static_cast<std::size_t>(bonusFeature);
+  if (index < SOURCE_COUNT && providers_[index]) return providers_[index](bonusStatType);
+  switch (bonusFeature) {
+    case BonusFeatureType::InBattleUpgrade:
+      return InBattleUpgradeBonus(bonusStatType);
+    case BonusFeatureType::PlayerLevelUp:
+      return PlayerLevelUpBonus(bonusStatType);
+    case BonusFeatureType::Booster:
+      return BoosterBonus(bonusStatType);
+    case BonusFeatureType::Pet:
+      return PetBonus(bonusStatType);
+    case BonusFeatureType::Weapon:
+      return WeaponBonus(bonusStatType);
+    case BonusFeatureType::TrainHead:
+      return TrainHeadBaseBonus(bonusStatType);
+    case BonusFeatureType::TrainHeadBonus:
+      return TrainHeadExtraBonus(bonusStatType);
+  }
+  engine::Log::Error("BonusStatCalculator : " + EnumName(bonusFeature) + " is not a bonus source; it adds 0");
   return 0;
+}
+
+float BonusStatCalculator::InBattleUpgradeBonus(BonusStatType type) {
+  return static_cast<float>(UpgradeManager::Instance().GetCurrentUpgradeBonus(GameExtension::ToUpgradeType(type)));
+}
+
+float BonusStatCalculator::PlayerLevelUpBonus(BonusStatType type) {
+  GameManager* gm = GameManager::ExistingInstance();
+  std::shared_ptr<PlayerProfile> player = gm ? gm->GetProfile<PlayerProfile>() : nullptr;
+  if (!player) return 0;
+  return static_cast<float>(player->GetLevelUpBonus(GameExtension::ToLevelUpBonusType(type)));
+}
+
+// The managers of these sources join the game with their features and plug in with
+// SetSourceProvider; until then they raise no stat.
+float BonusStatCalculator::BoosterBonus(BonusStatType) { return 0; }
+float BonusStatCalculator::PetBonus(BonusStatType) { return 0; }
+float BonusStatCalculator::WeaponBonus(BonusStatType) { return 0; }
+float BonusStatCalculator::TrainHeadBaseBonus(BonusStatType) { return 0; }
+float BonusStatCalculator::TrainHeadExtraBonus(BonusStatType) { return 0; }
+
+void BonusStatCalculator::OnAttackBonusUpdate(AttackBonusUpdateEvent&) {
+  CalculateBonusState(BonusStatType::Attack);
+  RecalculateTotalPower();
+}
+
+void BonusStatCalculator::OnGoldBonusUpdate(GoldBonusUpdateEvent&) {
+  // Power does not use gold.
+  CalculateBonusState(BonusStatType::Gold);
+}
+
+void BonusStatCalculator::OnBoosterStatusChange(BoosterStatusChange& e) {
+  if (e.BoosterType == BoosterType::BonusAttack) CalculateBonusState(BonusStatType::Attack);
+  if (e.BoosterType == BoosterType::BonusGold) CalculateBonusState(BonusStatType::Gold);
+  RecalculateTotalPower();
+}
+
+void BonusStatCalculator::OnLevelUpBonusChange(LevelUpBonusChangeEvent&) {
+  CalculateAllBonusStat();
+  RecalculateTotalPower();
+}
+
+void BonusStatCalculator::RecalculateTotalPower() {
+  PowerCalculator& power = PowerCalculator::Instance();
+  if (power.IsInitialized()) power.CalculateTotalPower(true);
 }
 
 float BonusStatCalculator::Value(BonusStatType type) const {
@@ -64,13 +165,17 @@ float BonusStatCalculator::Value(BonusStatType type) const {
 float BonusStatCalculator::CalculateDamage(float baseDamage) const { return baseDamage * Value(BonusStatType::Attack); }
 
 engine::BigInteger BonusStatCalculator::CalculateGold(float baseGold) const {
-  double gold = std::floor(static_cast<double>(Value(BonusStatType::Gold)) * static_cast<double>(baseGold));
+  // The product in single precision, as the multiplier is kept: 1.03 x 100 gives 103, where the
+  // wider product of the same floats would floor to 102.
+  const float product = Value(BonusStatType::Gold) * baseGold;
+  if (std::isnan(product)) return 0;
+  const float gold = std::floor(product);
   // Saturate instead of the undefined conversion a huge value would make.
-  constexpr double lo = std::numeric_limits<std::int32_t>::min();
-  constexpr double hi = std::numeric_limits<std::int32_t>::max();
-  if (!(gold >= lo)) gold = std::isnan(gold) ? 0 : lo;
-  if (gold > hi) gold = hi;
-  return engine::BigInteger(static_cast<std::int64_t>(gold));
+  if (gold <= static_cast<float>(std::numeric_limits<std::int32_t>::min())) {
+    return engine::BigInteger(std::numeric_limits<std::int32_t>::min());
+  }
+  if (gold >= 2147483648.0f) return engine::BigInteger(std::numeric_limits<std::int32_t>::max());
+  return engine::BigInteger(static_cast<std::int32_t>(gold));
 }
 
 float BonusStatCalculator::GetCriticalRate() const { return Value(BonusStatType::CriticalRate); }

@@ -5,28 +5,57 @@
 // Promises:
 // - Attack and Gold start at 1.0, CriticalRate and CriticalDmg at GameConfig's defaults; each layer
 //   of BonusOrderData sums its sources' contributions, which multiply (1 + sum / 100) into Attack
-//   and Gold and add to the critical values.
+//   and Gold and add to the critical values. A source listed in two layers counts in both.
 // - One calculator per engine (Instance()), created on first use with every value computed, so a
-//   unit set up before the service manager finds its starting values.
-// - GetBonusValue answers 0 for a source whose manager is not part of the game yet.
+//   unit set up before the service manager finds its starting values. Only Init (run by the
+//   service manager) subscribes to the change events; until then the values stay as computed.
+// - After Init: AttackBonusUpdateEvent recomputes Attack, GoldBonusUpdateEvent Gold,
+//   BoosterStatusChange the booster's stat, LevelUpBonusChangeEvent all four; each but the gold
+//   update then recomputes the total power (with its change popup) once the power calculator
+//   is initialised. Listeners run in the order they subscribed, so Init must come before the
+//   units that read the values on the same events (the service manager runs it before a battle).
+// - Each source's contribution comes from one place: the built-in answer below, or a provider set
+//   with SetSourceProvider (the source's manager when it joins the game, or a test). The booster,
+//   pet, weapon and train-head sources answer 0 until their managers provide them.
 #include <array>
+#include <cstddef>
+#include <functional>
 #include <map>
 
+#include "battle/battle_events.h"
 #include "data/enums/bonus_enums.h"
 #include "engine/big_integer.h"
+#include "profiles/player_profile_events.h"
+
+namespace Kestrel::Core::Runtime {
+class EventManager;
+}
 
 class BonusStatCalculator {
  public:
+  // One source's contribution to a stat, in percent.
+  using SourceProvider = std::function<float(BonusStatType)>;
+
   static BonusStatCalculator& Instance();
+
+  BonusStatCalculator() = default;
+  ~BonusStatCalculator();
+  BonusStatCalculator(const BonusStatCalculator&) = delete;
+  BonusStatCalculator& operator=(const BonusStatCalculator&) = delete;
 
   std::map<BonusStatType, float> bonusStatMultipliers;
   static constexpr std::array<BonusStatType, 4> bousStatTypes{BonusStatType::Attack, BonusStatType::Gold,
                                                               BonusStatType::CriticalRate, BonusStatType::CriticalDmg};
 
   void Init();
+  bool IsInitialized() const { return bus_ != nullptr; }
   void CalculateAllBonusStat();
   void CalculateBonusState(BonusStatType bonusStatType);
   float GetBonusValue(BonusFeatureType bonusFeature, BonusStatType bonusStatType) const;
+
+  // Replaces the contribution of one source; an empty provider puts the built-in one back.
+  // Recomputes nothing: the caller raises the source's change event or recalculates.
+  void SetSourceProvider(BonusFeatureType source, SourceProvider provider);
 
   float CalculateDamage(float baseDamage) const;
   engine::BigInteger CalculateGold(float baseGold) const;
@@ -34,7 +63,34 @@ class BonusStatCalculator {
   float GetCriticalDamagePercent() const;
   float GetBonusAttack() const;
 
+  // --- the built-in contributions, one per source ---------------------------------------------
+  // The AttackBonus / GoldBonus upgrade's current bonus (UpgradeManager).
+  static float InBattleUpgradeBonus(BonusStatType type);
+  // The player's level of the matching level-up bonus stat (PlayerProfile).
+  static float PlayerLevelUpBonus(BonusStatType type);
+  // No BoosterManager yet: 0.
+  static float BoosterBonus(BonusStatType type);
+  // No PetManager yet: 0.
+  static float PetBonus(BonusStatType type);
+  // No WeaponManager yet: 0.
+  static float WeaponBonus(BonusStatType type);
+  // No TrainHeadManager yet: 0 for the head's base bonus and for its extra bonuses.
+  static float TrainHeadBaseBonus(BonusStatType type);
+  static float TrainHeadExtraBonus(BonusStatType type);
+
+  // --- change events (after Init) --------------------------------------------------------------
+  void OnAttackBonusUpdate(AttackBonusUpdateEvent& e);
+  void OnGoldBonusUpdate(GoldBonusUpdateEvent& e);
+  void OnBoosterStatusChange(BoosterStatusChange& e);
+  void OnLevelUpBonusChange(LevelUpBonusChangeEvent& e);
+
  private:
+  static constexpr std::size_t SOURCE_COUNT = EnumMembers<BonusFeatureType>::ALL.size();
+
   float Value(BonusStatType type) const;
-  bool initialized_ = false;
+  void RecalculateTotalPower();
+
+  bool computed_ = false;
+  std::array<SourceProvider, SOURCE_COUNT> providers_{};
+  Kestrel::Core::Runtime::EventManager* bus_ = nullptr;
 };

@@ -1,0 +1,132 @@
+#include "progression/upgrade_profile.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+#include "data/enums/enum_names.h"
+#include "engine/log.h"
+#include "profiles/player_prefs.h"
+#include "profiles/player_prefs_extension.h"
+
+namespace {
+
+// What is stored under a key, whatever its kind; nothing for an absent key.
+struct StoredValue {
+  std::string text;                   // as written, for the log and the side copy
+  std::optional<std::int64_t> value;  // the whole number it holds, if any
+  bool isInt32 = false;
+};
+
+std::optional<StoredValue> ReadStored(std::string_view key) {
+  if (!PlayerPrefs::HasKey(key)) return std::nullopt;
+  // An entry of another kind gives the default, so one that ignores both defaults is of that kind.
+  const std::int32_t a = PlayerPrefs::GetInt(key, 0);
+  if (a != 0 || PlayerPrefs::GetInt(key, 1) != 1) return StoredValue{std::to_string(a), a, true};
+  const std::int64_t l = PlayerPrefs::GetLong(key, 0);
+  if (l != 0 || PlayerPrefs::GetLong(key, 1) != 1) return StoredValue{std::to_string(l), l, false};
+  StoredValue stored{PlayerPrefs::GetString(key, ""), std::nullopt, false};
+  std::int64_t parsed = 0;
+  if (player_prefs_detail::ParseText(stored.text, parsed)) stored.value = parsed;
+  return stored;
+}
+
+// The stored whole number in [lo, hi], else the default with the stored form kept aside.
+int ReadInt(std::string_view key, int defaultValue, int lo, int hi) {
+  std::optional<StoredValue> stored = ReadStored(key);
+  if (!stored) return defaultValue;
+  const bool inRange = stored->value && *stored->value >= lo && *stored->value <= hi;
+  if (inRange && stored->isInt32) return static_cast<int>(*stored->value);
+  if (inRange) {
+    engine::Log::Warning("UpgradeProfile : key : " + std::string(key) + " : the number \"" + stored->text +
+                         "\" was stored as another kind of entry; it is taken and saved as a whole number");
+    return static_cast<int>(*stored->value);
+  }
+  const std::string sideKey = std::string(key) + std::string(UpgradeProfile::UNREADABLE_SUFFIX);
+  engine::Log::Error("UpgradeProfile : key : " + std::string(key) + " : the stored value \"" + stored->text +
+                     "\" is not a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + "; using " +
+                     std::to_string(defaultValue) + " and keeping the value under " + sideKey);
+  PlayerPrefs::SetString(sideKey, stored->text);
+  return defaultValue;
+}
+
+int Find(const std::map<UpgradeType, int>& values, UpgradeType type, int fallback) {
+  auto it = values.find(type);
+  return it == values.end() ? fallback : it->second;
+}
+
+}  // namespace
+
+UpgradeProfile::UpgradeProfile() { ResetToDefaults(); }
+
+std::string UpgradeProfile::Key(std::string_view prefix, UpgradeType type) {
+  return std::string(prefix) + std::to_string(static_cast<int>(type));
+}
+
+int UpgradeProfile::DefaultBonus(UpgradeType type) {
+  return type == UpgradeType::BuyWagon || type == UpgradeType::MergeWagon ? 1 : 0;
+}
+
+void UpgradeProfile::ResetToDefaults() {
+  for (UpgradeType type : upgradeTypes) {
+    upgradeCount[type] = 0;
+    upgradeBonuses[type] = DefaultBonus(type);
+    upgradeBonusMilestones[type] = -1;
+  }
+}
+
+void UpgradeProfile::Load() {
+  constexpr int INT_LO = std::numeric_limits<int>::min();
+  constexpr int INT_HI = std::numeric_limits<int>::max();
+  for (UpgradeType type : upgradeTypes) {
+    upgradeCount[type] = ReadInt(Key(UPGRADE_COUNT, type), 0, 0, MAX_UPGRADE_COUNT);
+    upgradeBonuses[type] = ReadInt(Key(UPGRADE_BONUS, type), DefaultBonus(type), INT_LO, INT_HI);
+    upgradeBonusMilestones[type] = ReadInt(Key(UPGRADE_BONUS_MILESTONE, type), -1, -1, MAX_UPGRADE_COUNT);
+  }
+}
+
+void UpgradeProfile::Save() {
+  for (UpgradeType type : upgradeTypes) {
+    PlayerPrefs::SetInt(Key(UPGRADE_COUNT, type), GetUpgradeCount(type));
+    PlayerPrefs::SetInt(Key(UPGRADE_BONUS, type), GetCurrentBonus(type));
+    PlayerPrefs::SetInt(Key(UPGRADE_BONUS_MILESTONE, type), GetBonusMilestone(type));
+  }
+}
+
+int UpgradeProfile::AddUpgradeCount(UpgradeType type) {
+  int& count = upgradeCount[type];
+  if (count >= MAX_UPGRADE_COUNT) {
+    engine::Log::Error("UpgradeProfile : AddUpgradeCount : " + EnumName(type) + " is at the limit of " +
+                       std::to_string(MAX_UPGRADE_COUNT) + " purchases; the count stays");
+    return count;
+  }
+  return ++count;
+}
+
+int UpgradeProfile::GetUpgradeCount(UpgradeType type) const { return Find(upgradeCount, type, 0); }
+
+int UpgradeProfile::GetCurrentBonus(UpgradeType type) const { return Find(upgradeBonuses, type, DefaultBonus(type)); }
+
+int UpgradeProfile::GetBonusMilestone(UpgradeType type) const { return Find(upgradeBonusMilestones, type, -1); }
+
+void UpgradeProfile::SetBonus(UpgradeType type, float bonus) {
+  if (!std::isfinite(bonus) || bonus <= -2147483648.0f || bonus >= 2147483648.0f) {
+    engine::Log::Error("UpgradeProfile : SetBonus : the bonus " + std::to_string(bonus) + " of " + EnumName(type) +
+                       " is not a whole-number bonus; the bonus stays " + std::to_string(GetCurrentBonus(type)));
+    return;
+  }
+  upgradeBonuses[type] = static_cast<int>(bonus);
+}
+
+void UpgradeProfile::SetBonusMilestone(UpgradeType type, int milestone) { upgradeBonusMilestones[type] = milestone; }
+
+void UpgradeProfile::LevelUpUpgrade(UpgradeType type) {
+  int& milestone = upgradeBonusMilestones.try_emplace(type, -1).first->second;
+  if (milestone >= MAX_UPGRADE_COUNT) {
+    engine::Log::Error("UpgradeProfile : LevelUpUpgrade : " + EnumName(type) + " is at the last level-up; it stays " +
+                       std::to_string(milestone));
+    return;
+  }
+  ++milestone;
+}
