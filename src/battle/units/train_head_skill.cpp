@@ -1,0 +1,226 @@
+#include "battle/units/train_head_skill.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "battle/battle_events.h"
+#include "battle/core/agent.h"
+#include "battle/core/projectile3d.h"
+#include "battle/effects/vfx.h"
+#include "battle/game_mode.h"
+#include "core/events/event_manager.h"
+#include "core/pool/fast_pool_extension.h"
+#include "core/tick/tick_group_id.h"
+#include "engine/anim/animator.h"
+#include "engine/log.h"
+#include "engine/transform.h"
+#include "progression/bonus_stat_calculator.h"
+
+using Kestrel::Core::Runtime::EventManager;
+using Kestrel::Core::Runtime::FastPoolExtension;
+using Kestrel::Core::Runtime::TickGroups::GUN;
+
+int TrainHeadSkill::GetId() const { return GUN; }
+
+void TrainHeadSkill::OnEnable() {
+  TickableBehaviour::OnEnable();
+  ListenToAnimator();
+  auto& events = EventManager::Instance();
+  events.AddListener(this, &TrainHeadSkill::OnAgentDead);
+  events.AddListener(this, &TrainHeadSkill::OnStopBattle);
+  events.AddListener(this, &TrainHeadSkill::OnAttackBonusUpdate);
+  events.AddListener(this, &TrainHeadSkill::OnBoosterStatusChange);
+}
+
+void TrainHeadSkill::OnDisable() {
+  auto& events = EventManager::Instance();
+  events.RemoveListener(this, &TrainHeadSkill::OnAgentDead);
+  events.RemoveListener(this, &TrainHeadSkill::OnStopBattle);
+  events.RemoveListener(this, &TrainHeadSkill::OnAttackBonusUpdate);
+  events.RemoveListener(this, &TrainHeadSkill::OnBoosterStatusChange);
+  volleys_.clear();  // disabling stops the routines themselves
+  TickableBehaviour::OnDisable();
+}
+
+void TrainHeadSkill::OnDestroy() {
+  if (engine::Animator* a = listenedAnimator_.Get()) a->RemoveEventListener(hitListener_);
+  listenedAnimator_.Reset();
+  hitListener_ = 0;
+}
+
+void TrainHeadSkill::ListenToAnimator() {
+  // The template may hand over the animator after this component woke, so this runs on enable and
+  // on set-up, and follows a change of animator.
+  engine::Animator* listened = listenedAnimator_.Get();
+  if (listened == _animator && (_animator == nullptr || hitListener_ != 0)) return;
+  if (listened) listened->RemoveEventListener(hitListener_);
+  hitListener_ = 0;
+  listenedAnimator_.Reset(_animator);
+  if (_animator) hitListener_ = _animator->AddEventListener(HIT_EVENT, [this] { OnHitFrame(); });
+}
+
+void TrainHeadSkill::SetInfo(const TrainHeadSkillInfo& info, bool moving, bool canFire) {
+  ListenToAnimator();
+  SetMoving(moving);
+  skillInfo = info;
+  const TrainHeadSkillData& data = skillInfo.data;
+  shootInterval = std::numeric_limits<float>::infinity();
+  if (data.AtkSpeed > 0 && std::isfinite(data.AtkSpeed)) {
+    shootInterval = 1.f / data.AtkSpeed;
+  } else if (!IsNone()) {
+    engine::Log::Error("TrainHeadSkill has an attack speed that is not a positive number; it will not fire");
+  }
+  UpdateRealDamage();
+  canFire_ = canFire;
+  if (IsNone()) return;
+  if (!(data.AttackRange > 0)) {
+    engine::Log::Error("TrainHeadSkill has no attack range; it finds no target and will not fire");
+  }
+  if (data.ProjectileCount < 1) engine::Log::Error("TrainHeadSkill fires no projectile per volley");
+  if (projectile.IsNull()) engine::Log::Error("TrainHeadSkill has no projectile template");
+  if (!shootPoint) engine::Log::Warning("TrainHeadSkill has no shoot point; it fires from its own position");
+  if (_animator && !AttackWaitsForHitFrame()) {
+    engine::Log::Warning("TrainHeadSkill's animator has no \"" + std::string(ATTACK_TRIGGER) +
+                         "\" trigger or no attack clip with a \"" + std::string(HIT_EVENT) +
+                         "\" event; it fires on the attack itself");
+  }
+}
+
+void TrainHeadSkill::SetFire(bool canFire) {
+  canFire_ = canFire;
+  if (!canFire) StopVolleys();
+}
+
+void TrainHeadSkill::SetMoving(bool moving) { isMoving = moving; }
+
+void TrainHeadSkill::ResetInfo() {
+  SetMoving(false);
+  GetTransform().SetParent(nullptr);
+  target.Reset();
+  StopVolleys();
+}
+
+void TrainHeadSkill::UpdateRealDamage() {
+  realDamage = BonusStatCalculator::Instance().CalculateDamage(static_cast<float>(skillInfo.Damage));
+}
+
+void TrainHeadSkill::FindTarget() {
+  if (IDamageable* found =
+          GunTargeting::FindInRange(GetTransform().Position(), skillInfo.data.AttackRange, targetcols)) {
+    target.Reset(found);
+  }
+}
+
+void TrainHeadSkill::OnTickableUpdated(float dt) {
+  if (IsNone() || !canFire_) return;
+  GunTargeting::Keep(target);
+  FindTarget();
+  shootTimer += dt;
+  if (shootTimer > shootInterval && target) {
+    shootTimer = 0;
+    Attack();
+  }
+}
+
+bool TrainHeadSkill::AttackWaitsForHitFrame() const {
+  if (!_animator || !_animator->IsActiveAndEnabled() || !_animator->HasParameter(ATTACK_TRIGGER)) return false;
+  const engine::AnimationClip* clip = _animator->FindAttackClip();
+  if (!clip) return false;
+  return std::any_of(clip->events.begin(), clip->events.end(),
+                     [](const engine::AnimationEvent& e) { return e.name == HIT_EVENT; });
+}
+
+void TrainHeadSkill::Attack() {
+  if (IsNone() || !canFire_) return;
+  if (AttackWaitsForHitFrame()) {
+    _animator->SetTrigger(ATTACK_TRIGGER);
+  } else {
+    DealDamage();
+  }
+}
+
+void TrainHeadSkill::OnHitFrame() {
+  if (canFire_) DealDamage();
+}
+
+void TrainHeadSkill::DealDamage() {
+  if (IsNone() || !IsActiveAndEnabled()) return;
+  if (spawnProjectileInSequence) {
+    std::erase_if(volleys_, [](const engine::RoutineHandle& h) { return !h.IsRunning(); });
+    if (engine::RoutineHandle h = StartRoutine(VolleySequence())) volleys_.push_back(h);
+    return;
+  }
+  PlayMuzzle();
+  for (int i = 0; i < skillInfo.data.ProjectileCount; ++i) SpawnProjectile(VolleyDirection(i));
+}
+
+engine::Routine TrainHeadSkill::VolleySequence() {
+  const int count = skillInfo.data.ProjectileCount;
+  for (int i = 0; i < count; ++i) {
+    if (SpawnProjectile(VolleyDirection(i))) PlayMuzzle();
+    if (i + 1 < count) co_await engine::WaitSeconds{spawnInterval};
+  }
+}
+
+bool TrainHeadSkill::IsVolleyRunning() const {
+  return std::any_of(volleys_.begin(), volleys_.end(), [](const engine::RoutineHandle& h) { return h.IsRunning(); });
+}
+
+void TrainHeadSkill::StopVolleys() {
+  for (const engine::RoutineHandle& h : volleys_) StopRoutine(h);
+  volleys_.clear();
+}
+
+glm::vec3 TrainHeadSkill::VolleyDirection(int index) const {
+  const glm::vec3 forward = Muzzle().Forward();
+  if (!IsRandomAngle) return forward;
+  // A fixed fan about the world's vertical axis, whatever the name says.
+  return engine::QuaternionFromEuler({0.f, spawnDeltaAngle * static_cast<float>(index), 0.f}) * forward;
+}
+
+Projectile3D* TrainHeadSkill::SpawnProjectile(const glm::vec3& direction) {
+  Projectile3D* shot = nullptr;
+  if (!projectile.IsNull()) {
+    shot = FastPoolExtension::Spawn<Projectile3D>(projectile, GetTransform().Position(), nullptr, PRELOAD_COUNT);
+  }
+  if (!shot) {
+    engine::Log::Error("TrainHeadSkill could not spawn its projectile \"" + projectile.Template().Name() + "\"");
+    return nullptr;
+  }
+  shot->GetTransform().SetLocalScale(glm::vec3(1.f));
+  const glm::vec3 start = Muzzle().Position();
+  const glm::vec3 aim = start + direction * skillInfo.data.AttackRange;
+  const ProjectileMoveType move =
+      CurrentGameMode() == GameMode::BossHunt ? ProjectileMoveType::Traceable : projectileMove;
+  shot->SetInfo(ProjectileInfo(move, this, start, aim, realDamage));
+  if (skillInfo.data.DmgType == DamageType::Aoe) shot->SetExplosion(skillInfo.data.AoeRange, realDamage);
+  onDealDamage(nullptr, realDamage);
+  return shot;
+}
+
+void TrainHeadSkill::PlayMuzzle() {
+  ++muzzlePlayCount_;
+  if (muzzleFx.IsNull()) return;
+  // Left in the world rather than on the shoot point, so that despawning or destroying the head
+  // never takes a pooled effect with it.
+  engine::Transform& muzzle = Muzzle();
+  if (Vfx* vfx = FastPoolExtension::Spawn<Vfx>(muzzleFx, muzzle.Position(), nullptr, PRELOAD_COUNT)) {
+    vfx->GetTransform().SetRotation(muzzle.Rotation());
+  }
+}
+
+engine::Transform& TrainHeadSkill::Muzzle() const { return shootPoint ? *shootPoint : GetTransform(); }
+
+glm::vec3 TrainHeadSkill::AttackPoint() { return Muzzle().Position(); }
+
+void TrainHeadSkill::OnAgentDead(AgentDeadEvent& e) {
+  if (!e.deadAgent || !e.deadAgent->damageable) return;
+  if (target.Get() == static_cast<IDamageable*>(e.deadAgent->damageable)) target.Reset();
+}
+
+void TrainHeadSkill::OnStopBattle(StopBattleEvent&) { target.Reset(); }
+
+void TrainHeadSkill::OnAttackBonusUpdate(AttackBonusUpdateEvent&) { UpdateRealDamage(); }
+
+void TrainHeadSkill::OnBoosterStatusChange(BoosterStatusChange&) { UpdateRealDamage(); }
