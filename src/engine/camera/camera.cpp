@@ -1,6 +1,7 @@
 #include "engine/camera/camera.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -135,6 +136,27 @@ Camera::Ray Camera::ViewportToWorldRay(const glm::vec2& viewport) const {
 
 Camera::Ray Camera::ScreenToWorldRay(const glm::vec2& pixel) const {
   return ViewportToWorldRay({pixel.x / static_cast<float>(pixelWidth_), pixel.y / static_cast<float>(pixelHeight_)});
+}
+
+bool Camera::IsBoxInView(const glm::vec3& min, const glm::vec3& max) const {
+  // The box is out when all eight corners are beyond the same plane of the view volume.
+  std::array<glm::vec3, 8> corners;
+  for (int i = 0; i < 8; ++i) {
+    corners[i] = ToView({(i & 1) ? max.x : min.x, (i & 2) ? max.y : min.y, (i & 4) ? max.z : min.z});
+  }
+  const float slope = std::tan(glm::radians(fieldOfView_) * 0.5f);
+  // Signed distance beyond each plane: > 0 is outside. Sides grow with depth unless orthographic.
+  auto outside = [&](auto beyond) {
+    return std::all_of(corners.begin(), corners.end(), [&](const glm::vec3& v) { return beyond(v) > 0; });
+  };
+  auto halfHeight = [&](const glm::vec3& v) { return orthographic_ ? orthographicSize_ : v.z * slope; };
+  if (outside([&](const glm::vec3& v) { return near_ - v.z; })) return false;
+  if (outside([&](const glm::vec3& v) { return v.z - far_; })) return false;
+  if (outside([&](const glm::vec3& v) { return v.x - halfHeight(v) * aspect_; })) return false;
+  if (outside([&](const glm::vec3& v) { return -v.x - halfHeight(v) * aspect_; })) return false;
+  if (outside([&](const glm::vec3& v) { return v.y - halfHeight(v); })) return false;
+  if (outside([&](const glm::vec3& v) { return -v.y - halfHeight(v); })) return false;
+  return true;
 }
 
 Camera* Camera::Main(const Engine& engine) {

@@ -82,6 +82,9 @@ class Camera : public Component {
   // Rays start on the near plane.
   Ray ViewportToWorldRay(const glm::vec2& viewport) const;
   Ray ScreenToWorldRay(const glm::vec2& pixel) const;
+  // Whether any part of the world-space box (min and max corners) may lie inside the view volume
+  // (between the clip planes). Conservative: a box near a corner of the volume can answer true.
+  bool IsBoxInView(const glm::vec3& min, const glm::vec3& max) const;
 
   bool IsRendering() const { return IsActiveAndEnabled(); }
 

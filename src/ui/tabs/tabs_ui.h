@@ -11,7 +11,7 @@
 #include "engine/component.h"
 #include "engine/object.h"
 #include "engine/ui/ui_event.h"
-#include "ui/tabs/tab_changed_event.h"
+#include "core/events/tab_changed_event.h"
 
 class TabButtonUI;
 namespace Kestrel::UI {

@@ -1,5 +1,5 @@
 #pragma once
-// Raised by a tab group when its tab changes (and once when its default tab is set, with both
+// Raised by a UI tab group when its tab changes (and once when its default tab is set, with both
 // indices equal). One reusable instance per group: read it during the call only.
 #include <string>
 
