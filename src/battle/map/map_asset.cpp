@@ -8,6 +8,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <map>
 #include <nlohmann/json.hpp>
+
+#include "engine/json_repeated_keys.h"
 #include <set>
 #include <span>
 #include <sstream>
@@ -69,59 +71,6 @@ std::string KeyList(KeySet keys) {
   return out;
 }
 
-// The JSON parser lets a repeated key overwrite the first, so repeats are found while parsing.
-class RepeatedKeyFinder {
- public:
-  explicit RepeatedKeyFinder(std::vector<Pointer>& found) : found_(&found) {}
-
-  bool operator()(int /*depth*/, json::parse_event_t event, json& parsed) {
-    switch (event) {
-      case json::parse_event_t::object_start:
-      case json::parse_event_t::array_start:
-        frames_.push_back({event == json::parse_event_t::array_start, {}, {}, 0});
-        break;
-      case json::parse_event_t::key: {
-        Frame& top = frames_.back();
-        top.key = parsed.get<std::string>();
-        if (!top.keys.insert(top.key).second) found_->push_back(Parent() / top.key);
-        break;
-      }
-      case json::parse_event_t::value:
-        Next();
-        break;
-      case json::parse_event_t::object_end:
-      case json::parse_event_t::array_end:
-        if (!frames_.empty()) frames_.pop_back();
-        Next();
-        break;
-    }
-    return true;
-  }
-
- private:
-  struct Frame {
-    bool isArray;
-    std::set<std::string> keys;
-    std::string key;
-    std::size_t index;
-  };
-  void Next() {
-    if (!frames_.empty() && frames_.back().isArray) ++frames_.back().index;
-  }
-  Pointer Parent() const {
-    Pointer p;
-    for (std::size_t i = 0; i + 1 < frames_.size(); ++i) {
-      if (frames_[i].isArray) {
-        p /= frames_[i].index;
-      } else {
-        p /= frames_[i].key;
-      }
-    }
-    return p;
-  }
-  std::vector<Pointer>* found_;
-  std::vector<Frame> frames_;
-};
 
 bool Finite(const json& j, double& out) {
   if (!j.is_number()) return false;
@@ -738,7 +687,7 @@ MapLoadResult MapAssetLoader::Parse(std::string_view text, std::string_view sour
   std::vector<Pointer> repeated;
   json root;
   try {
-    root = json::parse(text.begin(), text.end(), RepeatedKeyFinder(repeated));
+    root = engine::ParseJsonReportingRepeatedKeys(text, repeated);
   } catch (const json::parse_error& e) {
     result.errors.push_back(std::string(sourceName) + ": (root): expected valid JSON (" + e.what() + ")");
     return Finish(std::move(result));

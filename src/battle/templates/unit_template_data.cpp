@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json_repeated_keys.h"
+
 #include "data/game_config.h"
 #include "data/game_data_set.h"
 #include "data/pet_data.h"
@@ -97,55 +99,6 @@ constexpr Range TURN_SPEED{0, 100, true};
 
 enum class Need { Required, Optional };
 
-// Repeated keys are legal for the JSON parser (the last one wins), so they are found while parsing.
-class DuplicateKeyFinder {
- public:
-  explicit DuplicateKeyFinder(std::vector<Pointer>& found) : found_(found) {}
-
-  bool operator()(int /*depth*/, json::parse_event_t event, json& parsed) {
-    switch (event) {
-      case json::parse_event_t::object_start: frames_.push_back({false, {}, {}, 0}); break;
-      case json::parse_event_t::array_start: frames_.push_back({true, {}, {}, 0}); break;
-      case json::parse_event_t::key: {
-        Frame& top = frames_.back();
-        top.key = parsed.get<std::string>();
-        if (!top.keys.insert(top.key).second) found_.push_back(PathToTop() / top.key);
-        break;
-      }
-      case json::parse_event_t::value: ElementDone(); break;
-      case json::parse_event_t::object_end:
-      case json::parse_event_t::array_end:
-        if (!frames_.empty()) frames_.pop_back();
-        ElementDone();
-        break;
-    }
-    return true;
-  }
-
- private:
-  struct Frame {
-    bool isArray;
-    std::set<std::string> keys;
-    std::string key;
-    std::size_t index;
-  };
-  void ElementDone() {
-    if (!frames_.empty() && frames_.back().isArray) ++frames_.back().index;
-  }
-  Pointer PathToTop() const {
-    Pointer p;
-    for (std::size_t i = 0; i + 1 < frames_.size(); ++i) {
-      if (frames_[i].isArray) {
-        p /= frames_[i].index;
-      } else {
-        p /= frames_[i].key;
-      }
-    }
-    return p;
-  }
-  std::vector<Pointer>& found_;
-  std::vector<Frame> frames_;
-};
 
 using AnyTemplate = std::variant<ProjectileTemplate, VfxTemplate, FlyTextTemplate, HpBarTemplate, ZombieTemplate,
                                  GunTemplate, RobotTemplate, SkillTemplate>;
@@ -223,7 +176,7 @@ class UnitTemplateBatch {
     std::vector<Pointer> duplicates;
     json root;
     try {
-      root = json::parse(file.text.begin(), file.text.end(), DuplicateKeyFinder(duplicates));
+      root = engine::ParseJsonReportingRepeatedKeys(file.text, duplicates);
     } catch (const json::parse_error& e) {
       errors_.push_back(source_ + ": invalid JSON: " + e.what());
       return;
