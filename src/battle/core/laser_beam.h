@@ -7,6 +7,7 @@
 //   laser->SetStartPoint(&muzzle).SetEndPoint(target->TargetPoint());
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/component.h"
 #include "engine/game_object.h"
@@ -33,6 +34,8 @@ struct LaserBeamLine {
   glm::vec3 end{0.f};
   glm::vec2 textureScale{1.f, 1.f};
   glm::vec2 textureOffset{0.f, 0.f};  // kept within (-1, 1): the texture repeats
+  float width = 0.1f;                 // world units
+  glm::vec4 color{1.f};
 };
 
 class LaserBeam : public engine::Component {
