@@ -12,6 +12,7 @@
 #include "app/game_profiles.h"
 #include "app/headless_runner.h"
 #include "app/startup_data.h"
+#include "battle/battle_setup.h"
 #include "engine/engine.h"
 #include "engine/paths.h"
 #include "engine/prefs_store.h"
@@ -134,6 +135,13 @@ int RunApplication(const std::vector<std::string>& args) {
                                           .settings = *settings});
     // The profiles must be listed before start-up loads them.
     if (GameManager* gm = GameManager::Instance()) RegisterGameProfiles(*gm);
+    // The battle's content is game data too: with any problem the game does not start.
+    const std::vector<std::string> battleErrors = RegisterBattle(eng, assetsDir, startup.data);
+    if (!battleErrors.empty()) {
+      std::cerr << "caboose-siege: the battle content in " << assetsDir.string() << " cannot be used:\n";
+      for (const std::string& line : battleErrors) std::cerr << "  " << line << "\n";
+      return 1;
+    }
     eng.LoadScene(std::string(SPLASH_SCENE));
   }
 

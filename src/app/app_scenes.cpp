@@ -1,6 +1,8 @@
 #include "app/app_scenes.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/game_bootstrap.h"
 #include "app/game_manager.h"
@@ -14,6 +16,16 @@
 #include "services/remote_config/remote_config_manager.h"
 
 namespace app {
+
+namespace {
+struct GameplaySceneContributors {
+  std::vector<std::function<void(engine::Scene&)>> contributors;
+};
+}  // namespace
+
+void AddGameplaySceneContributor(engine::Engine& eng, std::function<void(engine::Scene&)> contributor) {
+  if (contributor) eng.Service<GameplaySceneContributors>().contributors.push_back(std::move(contributor));
+}
 
 void RegisterAppTemplates(engine::Resources& resources) {
   if (!resources.Has(GameManager::SINGLETON_ATTRIBUTE.Name())) GameManager::RegisterTemplate(resources);
@@ -48,6 +60,9 @@ void RegisterAppScenes(engine::Engine& eng, StartupContext context) {
 
   eng.RegisterSceneBuilder(std::string(GAMEPLAY_SCENE), [&eng](engine::Scene& scene) {
     eng.CreateGameObject("ServiceManager", &scene).AddComponent<ServiceManager>();
+    // A copy: a contributor may add another for the next build.
+    const auto contributors = eng.Service<GameplaySceneContributors>().contributors;
+    for (const auto& contribute : contributors) contribute(scene);
   });
 }
 

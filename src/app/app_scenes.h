@@ -2,8 +2,9 @@
 // The game's scenes and the templates of its persistent singletons.
 //
 // Splash: the GameBootstrap (moved to the persistent scene at once) and the splash canvas with its
-// progress bar, driven by SplashScene. Gameplay: the ServiceManager; the battle's objects join it
-// with their tasks.
+// progress bar, driven by SplashScene. Gameplay: the ServiceManager, then what the game's
+// contributors add (the battle's objects), in the order they were added.
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -15,6 +16,7 @@ class GameDataSet;
 namespace engine {
 class Engine;
 class Resources;
+class Scene;
 }  // namespace engine
 
 namespace app {
@@ -36,5 +38,9 @@ struct StartupContext {
 void RegisterAppTemplates(engine::Resources& resources);
 // Registers the templates and both scene builders.
 void RegisterAppScenes(engine::Engine& eng, StartupContext context);
+
+// Fills the gameplay scene after its ServiceManager, each time the scene is built in this engine
+// (the libraries above this one put their objects there without this one knowing them).
+void AddGameplaySceneContributor(engine::Engine& eng, std::function<void(engine::Scene&)> contributor);
 
 }  // namespace app

@@ -1,34 +1,37 @@
 #include "app/service_manager.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/game_manager.h"
+#include "engine/engine.h"
 #include "engine/log.h"
 
 namespace {
 
-// Each gameplay manager adds its step here, keeping this order:
-//   BoosterManager (Init), UpgradeManager (Init), IdleRewardManager (Init), PetManager (Init),
-//   WeaponManager (Init), GameSpeedManager (Init), TrainHeadManager (Init),
-//   BonusStatCalculator (Init), PowerCalculator (Init), LeaderboardManager (no Init),
-//   ShopManager (Init), then PetManager.LoadInfosIntoPanel(), SharingManager (no Init),
-//   EventChristmasManager (Init).
-const std::vector<ServiceManager::InitStep>& Steps() {
-  static const std::vector<ServiceManager::InitStep> steps{};
-  return steps;
-}
+struct ServiceInitSteps {
+  std::vector<ServiceManager::InitStep> steps;
+};
 
 }  // namespace
 
-std::span<const ServiceManager::InitStep> ServiceManager::InitOrder() { return Steps(); }
+void ServiceManager::SetInitSteps(engine::Engine& eng, std::vector<InitStep> steps) {
+  eng.Service<ServiceInitSteps>().steps = std::move(steps);
+}
+
+std::span<const ServiceManager::InitStep> ServiceManager::InitOrder() {
+  return engine::Engine::Current().Service<ServiceInitSteps>().steps;
+}
 
 void ServiceManager::Init() { InitServices(); }
 
 void ServiceManager::InitServices() {
-  for (const InitStep& step : InitOrder()) {
+  // A copy: a step may not change the list under the walk.
+  const std::vector<InitStep> steps = GetEngine().Service<ServiceInitSteps>().steps;
+  for (const InitStep& step : steps) {
     engine::Log::Debug("app", "ServiceManager init " + std::string(step.name));
-    step.run(*this);
+    if (step.run) step.run(*this);
   }
 }
 

@@ -5,12 +5,20 @@
 // the managers created before it, never those after it. On its first frame it tells the
 // GameManager that gameplay has begun (from then on pause and quit save the profiles).
 //
+// The managers live in libraries above this one, so the game hands the steps in, once per engine
+// (SetInitSteps), in the order below; an engine without steps creates nothing.
+//
 // The shop's purchase check (CheckCanPurchase) joins with the ShopProfile it reads.
 #include <functional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "core/events/singleton.h"
+
+namespace engine {
+class Engine;
+}
 
 class ServiceManager : public Kestrel::Core::Runtime::SerializedSingleton<ServiceManager> {
  public:
@@ -19,7 +27,14 @@ class ServiceManager : public Kestrel::Core::Runtime::SerializedSingleton<Servic
     std::function<void(ServiceManager&)> run;
   };
 
-  // The creation order, which the gameplay managers' tasks fill in.
+  // The steps of this engine's gameplay scenes, replacing any given before. Keep this order:
+  //   BoosterManager (Init), UpgradeManager (Init), IdleRewardManager (Init), PetManager (Init),
+  //   WeaponManager (Init), GameSpeedManager (Init), TrainHeadManager (Init),
+  //   BonusStatCalculator (Init), PowerCalculator (Init), LeaderboardManager (no Init),
+  //   ShopManager (Init), then PetManager.LoadInfosIntoPanel(), SharingManager (no Init),
+  //   EventChristmasManager (Init).
+  static void SetInitSteps(engine::Engine& eng, std::vector<InitStep> steps);
+  // The creation order of the current engine.
   static std::span<const InitStep> InitOrder();
 
   void Init() override;
