@@ -159,7 +159,7 @@ void AgentDamageDealer::SetInfo(Agent* owner) { agent = owner; }
 void AgentDamageDealer::DealDamage() {
   if (!agent || !agent->TargetEnemy) return;
   // The hit may kill the target, and its death clears TargetEnemy.
-  IDamageable* target = agent->TargetEnemy;
+  IDamageable* target = agent->TargetEnemy.Get();
   const float damage = agent->info.Damage;
   target->TakeDamage(damage, this);
   onDealDamage.Invoke(target, damage);

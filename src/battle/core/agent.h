@@ -54,7 +54,7 @@ class Agent : public Kestrel::Core::Runtime::SelfDespawnTickableBehaviour {
   TeamType team = TeamType::Neutral;
   int targetLayerMask = 0;
   std::string targetTag;
-  IDamageable* TargetEnemy = nullptr;
+  DamageableRef TargetEnemy;  // weak: null once the target is destroyed
   AgentInfo info;
   AgentDeadEvent deadEvent;
 

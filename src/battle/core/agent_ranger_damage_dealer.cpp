@@ -15,7 +15,7 @@ void AgentRangerDamageDealer::DealDamage() {
     engine::Log::Error("AgentRangerDamageDealer on '" + GetGameObject().Name() + "' has no agent: no shot");
     return;
   }
-  IDamageable* target = agent->TargetEnemy;
+  IDamageable* target = agent->TargetEnemy.Get();
   ShootProjectile(target);
   onDealDamage.Invoke(target, agent->info.Damage);
 }
