@@ -2,7 +2,8 @@
 // The cloud transition that covers a map change: two clouds slide in from either side to the
 // centre (out-back ease), the given loading routine runs to its end, the clouds slide back out
 // (in-back ease) and the panel hides. The panel is the `panel` child object, so hiding it leaves
-// this component (and the routine it runs) alive.
+// this component (and the routine it runs) alive. Each cloud is a tall bank with round puffs on
+// its inner edge; the banks cover the whole screen when they meet, and take the taps meanwhile.
 #include <functional>
 
 #include "engine/component.h"

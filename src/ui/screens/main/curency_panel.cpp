@@ -1,0 +1,226 @@
+#include "ui/screens/main/curency_panel.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/game_manager.h"
+#include "core/events/event_manager.h"
+#include "core/utils/number_converter.h"
+#include "data/player_level_data.h"
+#include "engine/game_object.h"
+#include "engine/transform.h"
+#include "engine/tween/transform_tweens.h"
+#include "engine/tween/tween_manager.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "profiles/player_profile.h"
+#include "ui/screens/main/hud_widgets.h"
+
+using Kestrel::Core::Runtime::EventManager;
+
+using Kestrel::Core::Runtime::Utils::NumberConverter;
+using Kestrel::Core::Runtime::Utils::NumberLengthType;
+
+namespace {
+
+std::shared_ptr<PlayerProfile> Player() {
+  GameManager* gm = GameManager::ExistingInstance();
+  return gm ? gm->GetProfile<PlayerProfile>() : nullptr;
+}
+
+std::string Short(const engine::BigInteger& v) { return NumberConverter::ToStringN0(v, NumberLengthType::Short); }
+
+}  // namespace
+
+CurencyPanel& CurencyPanel::Build(engine::Transform& canvas) {
+  using namespace hud;
+  engine::GameObject& bar = engine::CreateUIObject("CurencyPanel", canvas);
+  engine::RectTransform& rt = engine::RectTransformOf(bar);
+  rt.SetAnchors({0.f, 1.f}, {1.f, 1.f});
+  rt.SetPivot({0.5f, 1.f});
+  rt.SetAnchoredPosition({0.f, 0.f});
+  rt.SetSizeDelta({0.f, 150.f});
+  Panel(bar, "panel_bottom_round", BAR, 40.f);
+  auto* panel = bar.AddComponent<CurencyPanel>();
+  engine::Transform& t = bar.GetTransform();
+
+  // Player level badge with its experience bar below.
+  engine::GameObject& badge = Place(t, "Level", {0.f, 0.5f}, {0.5f, 0.5f}, {92.f, 8.f}, {112.f, 112.f});
+  badge.AddComponent<engine::Image>()->SetSprite({"badge", {112.f, 112.f}, glm::vec4(0.f)});
+  panel->levelText.Reset(&Label(badge.GetTransform(), "LevelText", "1", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 2.f},
+                                {100.f, 80.f}, 50.f, CREAM));
+  panel->levelSlider.Reset(&Bar(t, "LevelSlider", {0.f, 0.f}, {0.5f, 0.f}, {92.f, 6.f}, {150.f, 26.f}, GREEN));
+  panel->levelProgressText.Reset(&Label(panel->levelSlider->GetTransform(), "LevelProgressText", "0/0",
+                                        {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 1.f}, {150.f, 26.f}, 20.f, CREAM));
+
+  // Gold and diamonds in dark pills with their icon overlapping the left end.
+  engine::GameObject& goldPill = Place(t, "Gold", {0.f, 0.5f}, {0.f, 0.5f}, {190.f, 0.f}, {320.f, 84.f});
+  Panel(goldPill, "pill", PILL, 64.f);
+  panel->goldIconTf.Reset(&Icon(goldPill.GetTransform(), "gold_coin", {0.f, 0.5f}, {8.f, 0.f}, 104.f).GetRectTransform());
+  panel->goldValue.Reset(&Label(goldPill.GetTransform(), "GoldValue", "0", {0.f, 0.5f}, {0.f, 0.5f}, {70.f, 0.f},
+                                {230.f, 70.f}, 52.f, WHITE, engine::TextAnchor::MiddleLeft));
+
+  engine::GameObject& gemPill = Place(t, "Diamonds", {0.f, 0.5f}, {0.f, 0.5f}, {540.f, 0.f}, {236.f, 84.f});
+  Panel(gemPill, "pill", PILL, 64.f);
+  panel->diamondIconTf.Reset(
+      &Icon(gemPill.GetTransform(), "diamond", {0.f, 0.5f}, {8.f, 0.f}, 96.f).GetRectTransform());
+  panel->diamondValue.Reset(&Label(gemPill.GetTransform(), "DiamondValue", "0", {0.f, 0.5f}, {0.f, 0.5f},
+                                   {70.f, 0.f}, {170.f, 70.f}, 52.f, WHITE, engine::TextAnchor::MiddleLeft));
+
+  engine::GameObject& power = Place(t, "Power", {1.f, 0.5f}, {1.f, 0.5f}, {-24.f, 0.f}, {250.f, 84.f});
+  Panel(power, "pill", PILL, 64.f);
+  Icon(power.GetTransform(), "stat_attack", {0.f, 0.5f}, {8.f, 0.f}, 80.f);
+  panel->powerTxt.Reset(&Label(power.GetTransform(), "PowerTxt", "0", {0.f, 0.5f}, {0.f, 0.5f}, {64.f, 0.f},
+                               {180.f, 70.f}, 46.f, GOLD_TEXT, engine::TextAnchor::MiddleLeft));
+  return *panel;
+}
+
+std::string CurencyPanel::GoldText(const engine::BigInteger& gold) { return Short(gold); }
+
+std::string CurencyPanel::DiamondText(const engine::BigInteger& diamonds) {
+  return diamonds > PLAIN_DIAMOND_MAX ? Short(diamonds) : diamonds.ToString();
+}
+
+double CurencyPanel::LeadingNumber(const std::string& text) {
+  const std::string first = text.substr(0, text.find(' '));
+  if (first.empty()) return 0;
+  char* end = nullptr;
+  const double v = std::strtod(first.c_str(), &end);
+  if (end != first.c_str() + first.size() || !std::isfinite(v)) return 0;
+  return v;
+}
+
+void CurencyPanel::Start() {
+  bus_ = &EventManager::Instance();
+  bus_->AddListener(this, &CurencyPanel::ReloadGold);
+  bus_->AddListener(this, &CurencyPanel::ReloadGoldWithAnimation);
+  bus_->AddListener(this, &CurencyPanel::ReloadLevel);
+  bus_->AddListener(this, &CurencyPanel::ReloadDiamond);
+  bus_->AddListener(this, &CurencyPanel::ReloadDiamondWithAnimation);
+  ReloadLevel();
+  if (auto player = Player()) {
+    ShowGold(player->currentGold);
+    ShowDiamond(player->currentDiamond);
+  }
+}
+
+void CurencyPanel::OnDestroy() {
+  if (bus_) {
+    bus_->RemoveListener(this, &CurencyPanel::ReloadGold);
+    bus_->RemoveListener(this, &CurencyPanel::ReloadGoldWithAnimation);
+    bus_->RemoveListener(this, &CurencyPanel::ReloadLevel);
+    bus_->RemoveListener(this, &CurencyPanel::ReloadDiamond);
+    bus_->RemoveListener(this, &CurencyPanel::ReloadDiamondWithAnimation);
+    bus_ = nullptr;
+  }
+  for (Counter* c : {&goldCounter_, &diamondCounter_}) {
+    c->count.Kill();
+    c->color.Kill();
+    c->scale.Kill();
+  }
+}
+
+void CurencyPanel::ReloadLevel(ExpChangedEvent&) { ReloadLevel(); }
+
+void CurencyPanel::ReloadLevel() {
+  auto player = Player();
+  if (!player) return;
+  GameManager* gm = GameManager::ExistingInstance();
+  auto levels = gm ? gm->GetData<PlayerLevelData>() : nullptr;
+  const int require = levels ? levels->GetLevelExpRequire(player->currentPlayerLevel) : 0;
+  if (levelText) levelText->SetText(std::to_string(player->currentPlayerLevel));
+  // A level without a requirement (missing table) shows an empty bar rather than dividing by 0.
+  if (levelSlider) {
+    levelSlider->SetValueWithoutNotify(require > 0 ? static_cast<float>(player->currentExp) / require : 0.f);
+  }
+  if (levelProgressText) {
+    levelProgressText->SetText(std::to_string(player->currentExp) + "/" + std::to_string(require));
+  }
+}
+
+void CurencyPanel::ShowGold(const engine::BigInteger& gold) {
+  goldCounter_.count.Kill();
+  if (goldValue) goldValue->SetText(GoldText(gold));
+  tempGoldValueNow = gold;
+}
+
+void CurencyPanel::ShowDiamond(const engine::BigInteger& diamonds) {
+  diamondCounter_.count.Kill();
+  if (diamondValue) diamondValue->SetText(DiamondText(diamonds));
+  tempDiamondValueNow = diamonds;
+}
+
+void CurencyPanel::ReloadGold(GoldChangedEvent& e) { ShowGold(e.curGold); }
+void CurencyPanel::ReloadDiamond(DiamondChangedEvent& e) { ShowDiamond(e.curDiamond); }
+
+void CurencyPanel::ReloadGoldWithAnimation(GoldChangedNeedAnimationEvent& e) {
+  const std::string oldText = GoldText(tempGoldValueNow);
+  const std::string newText = GoldText(e.curGold);
+  Animate(goldValue.Get(), goldCounter_, oldText, newText, GOLD_PULSE_SCALE, goldCrBigNumberText);
+  tempGoldValueNow = e.curGold;
+}
+
+void CurencyPanel::ReloadDiamondWithAnimation(DiamondChangedNeedAnimationEvent& e) {
+  const std::string oldText = DiamondText(tempDiamondValueNow);
+  const std::string newText = DiamondText(e.curDiamond);
+  Animate(diamondValue.Get(), diamondCounter_, oldText, newText, DIAMOND_PULSE_SCALE, diamondCrBigNumberText);
+  tempDiamondValueNow = e.curDiamond;
+}
+
+void CurencyPanel::Animate(engine::Text* text, Counter& c, const std::string& oldText, const std::string& newText,
+                           float pulseScale, std::string& suffix) {
+  if (!text) return;
+  c.count.Kill();
+  c.color.Kill();
+  c.scale.Kill();
+  engine::TweenManager& tweens = engine::TweenManager::Instance();
+  engine::Handle<engine::Text> h(text);
+  auto setColor = [h](const glm::vec4& col) {
+    if (h) h->SetColor(col);
+  };
+  auto getColor = [h] { return h ? h->Color() : hud::WHITE; };
+  c.color = tweens.To(getColor, setColor, hud::PURE_GREEN, FLASH_DURATION, engine::TweenTarget::Of(*text));
+  c.scale = engine::DOScale(text->GetTransform(), pulseScale, FLASH_DURATION);
+
+  const std::size_t space = newText.find(' ');
+  const bool hasSuffix = space != std::string::npos;
+  suffix = hasSuffix ? newText.substr(space + 1) : std::string();
+  double from = LeadingNumber(oldText);
+  double to = LeadingNumber(newText);
+  if (!hasSuffix) {
+    from = std::trunc(from);
+    to = std::trunc(to);
+  }
+  c.value = static_cast<float>(from);
+  const std::string unit = suffix;
+  c.count = tweens
+                .To([&c] { return c.value; },
+                    [h, &c, hasSuffix, unit](const float& v) {
+                      c.value = v;
+                      if (!h) return;
+                      char buf[64];
+                      if (hasSuffix) {
+                        std::snprintf(buf, sizeof buf, "%.2f %s", static_cast<double>(v), unit.c_str());
+                      } else {
+                        std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(v));
+                      }
+                      h->SetText(buf);
+                    },
+                    static_cast<float>(to), COUNT_DURATION, engine::TweenTarget::Of(*text))
+                .SetEase(engine::Ease::Linear)
+                .OnComplete([h, &c, newText, setColor, getColor] {
+                  if (!h) return;
+                  // The tween shows the leading number only; rest on the exact text.
+                  h->SetText(newText);
+                  c.scale = engine::DOScale(h->GetTransform(), 1.f, FLASH_DURATION);
+                  c.color = engine::TweenManager::Instance().To(getColor, setColor, hud::WHITE, FLASH_DURATION,
+                                                                engine::TweenTarget::Of(*h));
+                });
+}
+
+void CurencyPanel::SetPower(const engine::BigInteger& power) {
+  if (powerTxt) powerTxt->SetText(Short(power));
+}

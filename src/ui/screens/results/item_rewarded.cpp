@@ -1,0 +1,252 @@
+#include "ui/screens/results/item_rewarded.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include <glm/vec3.hpp>
+
+#include "app/game_manager.h"
+#include "core/utils/number_converter.h"
+#include "data/enums/enum_names.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/transform.h"
+#include "engine/tween/transform_tweens.h"
+#include "engine/tween/tween_manager.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "profiles/player_profile.h"
+#include "ui/screens/results/result_widgets.h"
+#include "ui/ui_main_manager.h"
+
+using Kestrel::Core::Runtime::Utils::NumberConverter;
+using Kestrel::Core::Runtime::Utils::NumberLengthType;
+
+namespace {
+
+constexpr const char* LOG = "ui";
+constexpr float CELL_SIZE = 220.f;
+
+std::shared_ptr<PlayerProfile> Player() {
+  GameManager* gm = GameManager::ExistingInstance();
+  return gm ? gm->GetProfile<PlayerProfile>() : nullptr;
+}
+
+// The leading number of a short-form amount ("1.23 K" -> 1.23) and its unit ("K"); 0 when the
+// text does not start with a number.
+double LeadingNumber(const std::string& text, std::string& suffix) {
+  const std::size_t space = text.find(' ');
+  const std::string head = text.substr(0, space);
+  suffix = space == std::string::npos ? "" : text.substr(space + 1);
+  char* end = nullptr;
+  const double v = std::strtod(head.c_str(), &end);
+  return end == head.c_str() ? 0.0 : v;
+}
+
+std::string Joined(const std::string& number, const std::string& suffix) {
+  return suffix.empty() ? number : number + " " + suffix;
+}
+
+}  // namespace
+
+ItemRewarded& ItemRewarded::Create(engine::Transform& parent, const std::string& name) {
+  engine::GameObject& go = results_ui::Place(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f},
+                                             {CELL_SIZE, CELL_SIZE});
+  auto* cell = go.AddComponent<ItemRewarded>();
+  auto& t = go.GetTransform();
+  cell->borderItem = &results_ui::Panel(go, "panel", results_ui::TierColor(ItemTier::Common), 36.f);
+  cell->borderItem->SetRaycastTarget(false);
+  engine::GameObject& inner = results_ui::Place(t, "Inner", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f},
+                                                {CELL_SIZE - 24.f, CELL_SIZE - 24.f});
+  results_ui::Panel(inner, "panel", results_ui::CREAM, 30.f).SetRaycastTarget(false);
+  cell->iconItem = &results_ui::Icon(t, "Icon", "gold_coin", {0.5f, 0.5f}, {0.f, 14.f}, 130.f);
+  cell->itemValueText = &results_ui::Label(t, "Value", "", {0.5f, 0.f}, {0.f, 36.f}, {CELL_SIZE, 56.f}, 44.f,
+                                           results_ui::BROWN_TEXT);
+  engine::GameObject& flash = results_ui::Fill(t, "Flash");
+  cell->flashFx = &results_ui::Panel(flash, "panel", glm::vec4(1.f), 36.f);
+  cell->flashFx->SetRaycastTarget(false);
+  go.GetTransform().SetLocalScale(glm::vec3(0.f));
+  return *cell;
+}
+
+std::string ItemRewarded::AmountText(const engine::BigInteger& amount) {
+  if (amount > SHORT_FORMAT_ABOVE) return NumberConverter::ToStringN0(amount, NumberLengthType::Short);
+  return amount.ToString();
+}
+
+std::string ItemRewarded::IconSprite(ItemType type) {
+  switch (type) {
+    case ItemType::Gold:
+      return "gold_coin";
+    case ItemType::Diamond:
+      return "diamond";
+    case ItemType::PetShard:
+      return "tab_pets";
+    case ItemType::WeaponShard:
+      return "tab_weapons";
+    case ItemType::TrainHead:
+      return "tab_train";
+    case ItemType::BossHuntKey:
+    case ItemType::RescueKey:
+      return "key";
+    case ItemType::NoAds:
+      return "badge";
+    case ItemType::EventCoin:
+      return "sock";
+    case ItemType::TrainTicket:
+      return "ticket";
+    case ItemType::DiceRollTurn:
+    case ItemType::Empty:
+      break;
+  }
+  return "";
+}
+
+void ItemRewarded::SetInfosItem(const ItemData& data, float delayShow) {
+  thisItemInfos = data;
+  delayShow_ = delayShow;
+  if (auto* text = itemValueText.Get()) {
+    text->SetText(AmountText(data.value));
+    text->GetGameObject().SetActive(data.value > 1);
+  }
+  const ItemTier tier = data.type == ItemType::NoAds ? ItemTier::Legendary : data.tier;
+  if (auto* border = borderItem.Get()) border->SetColor(results_ui::TierColor(tier));
+  const std::string icon = IconSprite(data.type);
+  if (auto* image = iconItem.Get(); image && !icon.empty()) image->SetSprite({icon, {130.f, 130.f}, glm::vec4(0.f)});
+
+  BackToPrepareToShow();
+  GetGameObject().SetActive(true);
+  engine::Handle<engine::Image> flash = flashFx;
+  auto& tweens = engine::TweenManager::Instance();
+  thisItemSequence = tweens.CreateSequence();
+  thisItemSequence.AppendInterval(delayShow)
+      .AppendCallback([fx = startFx] {
+        if (fx) fx->SetActive(true);
+      })
+      .Append(engine::DOScale(GetTransform(), 1.f, POP_TIME).SetEase(engine::Ease::OutBack))
+      .Append(tweens.To([flash] { return flash ? flash->Color().a : 0.f; },
+                        [flash](const float& a) {
+                          if (flash) flash->SetColor({1.f, 1.f, 1.f, a});
+                        },
+                        0.f, FLASH_TIME, engine::TweenTarget::Of(*this)))
+      .SetUpdate(true)
+      .SetTarget(engine::TweenTarget::Of(*this));
+}
+
+void ItemRewarded::TakeRewardPendingReload() {
+  const std::shared_ptr<PlayerProfile> player = Player();
+  const engine::BigInteger& amount = thisItemInfos.value;
+  switch (thisItemInfos.type) {
+    case ItemType::Gold:
+    case ItemType::Diamond:
+    case ItemType::TrainTicket:
+      if (!player) {
+        engine::Log::Error(LOG, "ItemRewarded : no player profile; " + amount.ToString() + " " +
+                                    EnumName(thisItemInfos.type) + " not granted");
+        return;
+      }
+      if (thisItemInfos.type == ItemType::Gold) player->AddGold(amount);
+      if (thisItemInfos.type == ItemType::Diamond) player->AddDiamond(amount);
+      if (thisItemInfos.type == ItemType::TrainTicket) player->AddTrainTicket(amount);
+      engine::Log::Info(LOG, "Reward granted: " + amount.ToString() + " " + EnumName(thisItemInfos.type));
+      return;
+    case ItemType::EventCoin:
+      // The event is not in the game yet: say so rather than pretend the coins were kept.
+      engine::Log::Warning(LOG, "ItemRewarded : no event to take " + amount.ToString() + " EventCoin; not granted");
+      return;
+    default:
+      return;  // granted by the caller
+  }
+}
+
+void ItemRewarded::ShowTakeThisReward() {
+  const ItemType type = thisItemInfos.type;
+  if (type != ItemType::Gold && type != ItemType::Diamond) return;
+  UIMainManager* ui = UIMainManager::ExistingInstance();
+  // Coins fly only where there is a top bar to fly to; the amount is already in the profile.
+  if (!ui || !ui->GetParticleAttractor()) return;
+  engine::RectTransform* from = iconItem ? &iconItem->GetRectTransform() : nullptr;
+  if (!from) return;
+  ui->CastParticleAttract(*from, PARTICLE_COUNT,
+                          type == ItemType::Gold ? UIMainManager::PARTICLE_GOLD : UIMainManager::PARTICLE_DIAMOND);
+}
+
+void ItemRewarded::GetBonusReward(int bonusValue) {
+  const ItemType type = thisItemInfos.type;
+  if ((type != ItemType::Gold && type != ItemType::Diamond) || bonusValue <= 1) return;
+  const engine::BigInteger old = thisItemInfos.value;
+  const engine::BigInteger extra = old * (bonusValue - 1);
+  if (const std::shared_ptr<PlayerProfile> player = Player()) {
+    if (type == ItemType::Gold) player->AddGold(extra);
+    if (type == ItemType::Diamond) player->AddDiamond(extra);
+  } else {
+    engine::Log::Error(LOG, "ItemRewarded : no player profile; the bonus " + extra.ToString() + " is not granted");
+    return;
+  }
+  thisItemInfos.value = old * bonusValue;
+  AnimateCountUp(old, thisItemInfos.value);
+}
+
+void ItemRewarded::AnimateCountUp(const engine::BigInteger& from, const engine::BigInteger& to) {
+  engine::Text* text = itemValueText.Get();
+  if (!text) return;
+  std::string oldSuffix, newSuffix;
+  const double start = LeadingNumber(NumberConverter::ToStringN0(from, NumberLengthType::Short), oldSuffix);
+  const double end = LeadingNumber(NumberConverter::ToStringN0(to, NumberLengthType::Short), newSuffix);
+  crItemValue = newSuffix;
+  const bool decimals = to > SHORT_FORMAT_ABOVE;
+  const std::string finalText = AmountText(to);
+  text->GetGameObject().SetActive(to > 1);
+
+  engine::Handle<engine::Text> h(text);
+  auto value = std::make_shared<float>(static_cast<float>(start));
+  auto& tweens = engine::TweenManager::Instance();
+  countSequence_.Kill();
+  countSequence_ = tweens.CreateSequence();
+  countSequence_.Append(engine::DOScale(text->GetTransform(), COUNT_SCALE, COUNT_FLASH_TIME))
+      .Join(tweens.To([h] { return h ? h->Color() : glm::vec4(1.f); },
+                      [h](const glm::vec4& c) {
+                        if (h) h->SetColor(c);
+                      },
+                      results_ui::GREEN, COUNT_FLASH_TIME, engine::TweenTarget::Of(*text)))
+      .Append(tweens
+                  .To([value] { return *value; },
+                      [h, value, decimals, suffix = crItemValue](const float& v) {
+                        *value = v;
+                        if (!h) return;
+                        char buf[64];
+                        if (decimals) {
+                          std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(v));
+                        } else {
+                          std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(v + 0.5f));
+                        }
+                        h->SetText(Joined(buf, suffix));
+                      },
+                      static_cast<float>(end), COUNT_UP_TIME, engine::TweenTarget::Of(*text))
+                  .SetEase(engine::Ease::Linear))
+      .AppendCallback([h, finalText] {
+        if (h) h->SetText(finalText);
+      })
+      .Append(engine::DOScale(text->GetTransform(), 1.f, COUNT_FLASH_TIME))
+      .Join(tweens.To([h] { return h ? h->Color() : glm::vec4(1.f); },
+                      [h](const glm::vec4& c) {
+                        if (h) h->SetColor(c);
+                      },
+                      results_ui::BROWN_TEXT, COUNT_FLASH_TIME, engine::TweenTarget::Of(*text)))
+      .SetUpdate(true)
+      .SetTarget(engine::TweenTarget::Of(*this));
+}
+
+void ItemRewarded::BackToPrepareToShow() {
+  thisItemSequence.Kill();
+  GetTransform().SetLocalScale(glm::vec3(0.f));
+  if (auto* flash = flashFx.Get()) flash->SetColor({1.f, 1.f, 1.f, 1.f});
+  if (auto* fx = startFx.Get()) fx->SetActive(false);
+}
+
+void ItemRewarded::OnDestroy() {
+  thisItemSequence.Kill();
+  countSequence_.Kill();
+}

@@ -1,0 +1,117 @@
+#include "ui/screens/results/result_widgets.h"
+
+#include <cstdio>
+
+#include "engine/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+
+namespace results_ui {
+
+glm::vec4 Hex(unsigned rgb, float a) {
+  return {((rgb >> 16) & 0xFF) / 255.f, ((rgb >> 8) & 0xFF) / 255.f, (rgb & 0xFF) / 255.f, a};
+}
+
+namespace {
+unsigned TierRgb(ItemTier tier) {
+  switch (tier) {
+    case ItemTier::Common:
+      return 0xB8A58C;
+    case ItemTier::Uncommon:
+      return 0x58B83A;
+    case ItemTier::Rare:
+      return 0x3A8FE8;
+    case ItemTier::Epic:
+      return 0xA455E0;
+    case ItemTier::Legendary:
+      return 0xF7A928;
+  }
+  return 0xFFF3DC;
+}
+}  // namespace
+
+glm::vec4 TierColor(ItemTier tier) { return Hex(TierRgb(tier)); }
+
+std::string TierColorTag(ItemTier tier) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "#%06X", TierRgb(tier));
+  return buf;
+}
+
+engine::GameObject& Place(engine::Transform& parent, const std::string& name, glm::vec2 anchor, glm::vec2 pivot,
+                          glm::vec2 position, glm::vec2 size) {
+  engine::GameObject& go = engine::CreateUIObject(name, parent);
+  engine::RectTransform& rt = engine::RectTransformOf(go);
+  rt.SetAnchors(anchor, anchor);
+  rt.SetPivot(pivot);
+  rt.SetAnchoredPosition(position);
+  rt.SetSizeDelta(size);
+  return go;
+}
+
+engine::GameObject& Fill(engine::Transform& parent, const std::string& name) {
+  engine::GameObject& go = engine::CreateUIObject(name, parent);
+  engine::RectTransform& rt = engine::RectTransformOf(go);
+  rt.SetAnchors({0.f, 0.f}, {1.f, 1.f});
+  rt.SetSizeDelta({0.f, 0.f});
+  rt.SetAnchoredPosition({0.f, 0.f});
+  return go;
+}
+
+engine::Image& Panel(engine::GameObject& go, const std::string& sprite, glm::vec4 color, float border) {
+  auto* img = go.AddComponent<engine::Image>();
+  img->SetSprite({sprite, {128.f, 128.f}, glm::vec4(border)});
+  img->SetType(engine::ImageType::Sliced);
+  img->SetColor(color);
+  return *img;
+}
+
+engine::Image& Icon(engine::Transform& parent, const std::string& name, const std::string& sprite, glm::vec2 anchor,
+                    glm::vec2 position, float size) {
+  engine::GameObject& go = Place(parent, name, anchor, {0.5f, 0.5f}, position, {size, size});
+  auto* img = go.AddComponent<engine::Image>();
+  img->SetSprite({sprite, {size, size}, glm::vec4(0.f)});
+  img->SetPreserveAspect(true);
+  img->SetRaycastTarget(false);
+  return *img;
+}
+
+engine::Text& Label(engine::Transform& parent, const std::string& name, const std::string& text, glm::vec2 anchor,
+                    glm::vec2 position, glm::vec2 size, float fontSize, glm::vec4 color, engine::TextAnchor align) {
+  engine::GameObject& go = Place(parent, name, anchor, {0.5f, 0.5f}, position, size);
+  auto* t = go.AddComponent<engine::Text>();
+  t->SetText(text);
+  t->SetFontSize(fontSize);
+  t->SetBold(true);
+  t->SetColor(color);
+  t->SetAlignment(align);
+  t->SetRichText(true);
+  t->SetHorizontalOverflow(engine::HorizontalWrapMode::Overflow);
+  t->SetRaycastTarget(false);
+  return *t;
+}
+
+engine::Button& PillButton(engine::Transform& parent, const std::string& name, const std::string& caption,
+                           glm::vec2 anchor, glm::vec2 position, glm::vec2 size, glm::vec4 color) {
+  engine::GameObject& go = Place(parent, name, anchor, {0.5f, 0.5f}, position, size);
+  Panel(go, "pill", color, 64.f);
+  auto* button = go.AddComponent<engine::Button>();
+  Label(go.GetTransform(), name + "Text", caption, {0.5f, 0.5f}, {0.f, 2.f}, {size.x - 20.f, size.y - 10.f},
+        size.y * 0.5f, CREAM);
+  return *button;
+}
+
+engine::Text& GoalRow(engine::Transform& parent, const std::string& name, const std::string& icon,
+                      const std::string& caption, float y) {
+  engine::GameObject& row = Place(parent, name, {0.5f, 1.f}, {0.5f, 0.5f}, {0.f, y}, {700.f, 96.f});
+  Panel(row, "pill", PILL, 64.f).SetRaycastTarget(false);
+  auto& t = row.GetTransform();
+  Icon(t, name + "Icon", icon, {0.f, 0.5f}, {56.f, 0.f}, 80.f);
+  Label(t, name + "Caption", caption, {0.f, 0.5f}, {300.f, 0.f}, {360.f, 70.f}, 42.f, CREAM,
+        engine::TextAnchor::MiddleLeft);
+  return Label(t, name + "Value", "", {1.f, 0.5f}, {-130.f, 0.f}, {220.f, 70.f}, 46.f, GOLD_TEXT,
+               engine::TextAnchor::MiddleRight);
+}
+
+}  // namespace results_ui
