@@ -26,6 +26,7 @@
 #include "data/wagon_data.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/track/spline_computer.h"
 #include "engine/track/spline_follower.h"
 #include "engine/track/spline_positioner.h"
 #include "engine/transform.h"
@@ -159,6 +160,9 @@ void Train::SetPath(engine::SplineComputer* track) {
     return;
   }
   splineFollower->SetSpline(track);
+  // A level's loop is ridden round and round; the follower would stop at the seam otherwise.
+  splineFollower->SetWrapMode(track && track->IsClosed() ? engine::SplineWrapMode::Loop
+                                                         : engine::SplineWrapMode::Clamp);
   for (Wagon* wagon : wagons) wagon->SetPath(track);
   SetUpBotSlots(track);
 }

@@ -265,3 +265,25 @@ TEST_F(TrainTest, UpgradeEventsPlayTheUpgradeEffect) {
 }
 
 }  // namespace
+
+TEST_F(TrainTest, ALoopIsRiddenRoundAndRoundAndAnOpenTrackEndsAtItsEnd) {
+  // A closed loop of about 80 units: at speed 5 the train passes the seam within the level.
+  auto* loop = eng.CreateGameObject("Loop").AddComponent<engine::SplineComputer>(
+      std::vector<glm::vec3>{{0.f, 0.f, 0.f}, {20.f, 0.f, 0.f}, {20.f, 0.f, 20.f}, {0.f, 0.f, 20.f}}, true);
+  Train* train = MakeTrain({1, 1});
+  train->SetPath(loop);
+  train->SetPathPercent(0.9);
+  train->Move();
+  Run(8);
+  const double afterSeam = train->SplineFollower()->Percent();
+  EXPECT_GT(afterSeam, 0.0);
+  EXPECT_LT(afterSeam, 0.5) << "carried on past the seam";
+  Run(1);
+  EXPECT_GT(train->SplineFollower()->Percent(), afterSeam) << "still riding";
+
+  // The straight track of the fixture is open: the train stops at its end.
+  train->SetPath(track);
+  train->SetPathPercent(0.99);
+  Run(3);
+  EXPECT_DOUBLE_EQ(train->SplineFollower()->Percent(), 1.0);
+}

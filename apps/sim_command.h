@@ -1,0 +1,13 @@
+#pragma once
+// `caboose-siege sim`: runs the balance simulator and prints its report.
+#include <filesystem>
+
+#include "app/command_line.h"
+
+namespace app {
+
+// The report goes to stdout, problems to stderr; returns the exit status (0 all levels won,
+// 1 unusable data, 3 stopped early).
+int RunSimCommand(const SimOptions& options, const std::filesystem::path& assetsDir);
+
+}  // namespace app
