@@ -1,8 +1,11 @@
 #include "application.h"
+#include "sim_command.h"
 
 #include <atomic>
 #include <csignal>
 #include <iostream>
+#include <memory>
+#include <optional>
 
 #include "app/app_scenes.h"
 #include "app/app_services.h"
@@ -13,13 +16,17 @@
 #include "app/headless_runner.h"
 #include "app/startup_data.h"
 #include "battle/battle_setup.h"
+#include "ui/screens/main/main_screen.h"
+#include "ui/screens/results/result_screens.h"
 #include "engine/engine.h"
 #include "engine/paths.h"
 #include "engine/prefs_store.h"
 #include "engine/settings.h"
 // The window comes from caboose_frontend, linked into the game binary only (apps/CMakeLists.txt).
 #include "frontend/demo_scene.h"
+#include "frontend/frame_capture.h"
 #include "frontend/window_runner.h"
+#include "ui/dev/play_script_runner.h"
 // The SDL_mixer output, likewise linked into the binary only.
 #include "audio/desktop/audio_output.h"
 
@@ -58,8 +65,11 @@ void GameQuit() {
 }
 
 // The windowed run: the same engine, stepped and drawn by the frontend.
-int RunWindow(engine::Engine& eng, const LaunchOptions& o, const std::filesystem::path& assetsDir) {
+int RunWindow(engine::Engine& eng, const LaunchOptions& o, const std::filesystem::path& assetsDir,
+              frontend::FrameCapture* capture = nullptr) {
   frontend::WindowOptions wo;
+  wo.capture = capture;
+  wo.quitRequested = [] { return g_stop.load(); };
   wo.width = o.windowWidth;
   wo.height = o.windowHeight;
   wo.seconds = o.seconds;
@@ -89,6 +99,17 @@ int RunApplication(const std::vector<std::string>& args) {
     return *parsed.exitCode;
   }
   const LaunchOptions& o = parsed.options;
+  if (o.sim) return RunSimCommand(*o.sim, o.sim->assetsDir.empty() ? AssetsDir() : o.sim->assetsDir);
+
+  std::optional<PlayScript> script;
+  if (!o.script.empty()) {
+    script = LoadPlayScript(o.script);
+    if (!script->Ok()) {
+      std::cerr << "caboose-siege: the script cannot be played:\n";
+      for (const std::string& line : script->errors) std::cerr << "  " << line << "\n";
+      return EXIT_USAGE;
+    }
+  }
 
   const std::filesystem::path assetsDir = o.assetsDir.empty() ? AssetsDir() : o.assetsDir;
   std::string error;
@@ -116,6 +137,7 @@ int RunApplication(const std::vector<std::string>& args) {
   if (o.seed) eo.seed = *o.seed;
   engine::Engine eng(std::move(eo));
   engine::Log& log = eng.GetLog();
+  eng.GetTime().SetTimeScale(static_cast<float>(o.speed));
 
   const auto dataDir = o.dataDir.empty() ? engine::DefaultDataDir() : o.dataDir;
   auto prefs = engine::PrefsStore::Open(engine::PrefsFileIn(dataDir), log);
@@ -142,16 +164,39 @@ int RunApplication(const std::vector<std::string>& args) {
       for (const std::string& line : battleErrors) std::cerr << "  " << line << "\n";
       return 1;
     }
+    RegisterMainScreen(eng);
+    RegisterResultScreens(eng);
     eng.LoadScene(std::string(SPLASH_SCENE));
   }
 
+  // The script's quit ends the run the way SIGINT does; its screenshots come from the window.
+  frontend::FrameCapture capture;
+  std::unique_ptr<PlayScriptRunner> scriptRunner;
+  if (script) {
+    PlayScriptRunner::Hooks scriptHooks;
+    scriptHooks.quit = [] { g_stop.store(true); };
+    if (!o.headless) {
+      scriptHooks.screenshot = [&capture](const std::filesystem::path& file) {
+        capture.Request(file);
+        return true;
+      };
+    }
+    scriptRunner = std::make_unique<PlayScriptRunner>(eng, std::move(*script), std::move(scriptHooks));
+  }
+  auto scriptFailed = [&scriptRunner] {
+    if (!scriptRunner || scriptRunner->Failures() == 0) return false;
+    std::cerr << "caboose-siege: " << scriptRunner->Failures() << " step(s) of the script " << scriptRunner->Script().source
+              << " failed (see the log above)\n";
+    return true;
+  };
+
   if (!o.headless) {
-    const int status = RunWindow(eng, o, assetsDir);
+    const int status = RunWindow(eng, o, assetsDir, &capture);
     if (!eng.Prefs()->Flush()) {
       std::cerr << "caboose-siege: saving the player data failed (see the log above)\n";
       return 1;
     }
-    return status;
+    return scriptFailed() && status == 0 ? 1 : status;
   }
 
   std::signal(SIGINT, OnStopSignal);
@@ -167,7 +212,7 @@ int RunApplication(const std::vector<std::string>& args) {
   log.Write(engine::LogLevel::Info, "app",
             "Ran " + std::to_string(r.frames) + " frames, " + std::to_string(r.gameSeconds) + " s of game time" +
                 (r.interrupted ? " (interrupted)" : ""));
-  return 0;
+  return scriptFailed() ? 1 : 0;
 }
 
 }  // namespace app

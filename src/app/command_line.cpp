@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
+
 namespace app {
 
 bool ParseWindowSize(const std::string& text, int& width, int& height) {
@@ -51,7 +53,40 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, const std::st
   // The renderer's showcase, for the GUI smoke test; not part of the game.
   cli.add_flag("--demo-scene", o.demoScene)->group("");
   std::uint64_t seed = 0;
-  auto* seedOpt = cli.add_option("--seed", seed, "Seed of the game's random generator (default: fixed)")->type_name("N");
+  // Unchecked, a negative seed would wrap round to a huge one without a word.
+  auto* seedOpt = cli.add_option("--seed", seed, "Seed of the game's random generator (default: fixed)")
+                      ->type_name("N")
+                      ->check(CLI::NonNegativeNumber);
+  cli.add_option("--speed", o.speed, "Game speed for testing: the game runs X times as fast (default 1)")
+      ->type_name("X")
+      ->check(CLI::Range(MIN_SPEED, MAX_SPEED));
+  // The testers' scripted clicks and screenshots (README, Testing); not for players.
+  std::string script;
+  cli.add_option("--script", script)->group("");
+
+  // The designers' balance tool; it takes only its own options.
+  SimOptions sim;
+  auto* simCmd = cli.add_subcommand("sim", "Balance simulator: play the campaign headless with an automatic player");
+  simCmd->footer(
+      "Plays the real game in memory (the player's data is not touched) and prints one row per battle: level,\n"
+      "result, battle time, kills, gold earned and spent, wagon levels, whether the boss fell; then the totals\n"
+      "and, on the last two lines, the wall time and the speed. Exit status 3 when a battle got stuck or a\n"
+      "level was lost too often, 1 when the data cannot be used.");
+  simCmd->add_option("--levels", sim.levels, "Campaign levels to win (default " +
+                                                 std::to_string(SimOptions::DEFAULT_LEVELS) + ")")
+      ->type_name("N")
+      ->check(CLI::Range(1, SimOptions::MAX_LEVELS));
+  std::uint64_t simSeed = 0;
+  auto* simSeedOpt =
+      simCmd->add_option("--seed", simSeed, "Seed of the game's random generator (default: fixed)")
+          ->type_name("S")
+          ->check(CLI::NonNegativeNumber);
+  std::string simFormat = "table";
+  simCmd->add_option("--format", simFormat, "Output: a text table or one JSON document (default table)")
+      ->type_name("FORMAT")
+      ->check(CLI::IsMember({"table", "json"}));
+  std::string simAssets;
+  simCmd->add_option("--assets", simAssets, "Folder of the game's assets (default: as for the game)")->type_name("DIR");
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {
@@ -74,6 +109,19 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, const std::st
     result.output = "caboose-siege: " + message + "\nRun with --help for more information.\n";
     return result;
   };
+  if (*simCmd) {
+    // The game's own options mean nothing to a balance run; silently ignoring one would mislead.
+    for (const CLI::Option* opt : cli.get_options()) {
+      if (opt->count() > 0) {
+        return usage("sim takes only its own options (see caboose-siege sim --help), not " + opt->get_name());
+      }
+    }
+    if (*simSeedOpt) sim.seed = simSeed;
+    sim.format = simFormat == "json" ? SimFormat::Json : SimFormat::Table;
+    sim.assetsDir = simAssets;
+    o.sim = sim;
+    return result;
+  }
   if (!window.empty()) {
     if (o.headless) return usage("--window needs the window (not --headless)");
     if (!ParseWindowSize(window, o.windowWidth, o.windowHeight)) {
@@ -87,6 +135,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, const std::st
   o.configFile = config;
   o.configGiven = !config.empty();
   o.assetsDir = assets;
+  // The range checks let "nan" through: NaN seconds would never end a run, a NaN time scale would
+  // stop game time for good.
+  if (!std::isfinite(o.speed)) return usage("--speed: expected a number from 0.05 to 20");
+  if (!std::isfinite(o.seconds)) return usage("--seconds: expected a number of 0 or more");
+  o.script = script;
   if (*seedOpt) o.seed = seed;
   return result;
 }

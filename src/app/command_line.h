@@ -8,6 +8,19 @@
 
 namespace app {
 
+// `caboose-siege sim`: the balance simulator's options.
+enum class SimFormat { Table, Json };
+
+struct SimOptions {
+  static constexpr int DEFAULT_LEVELS = 10;
+  static constexpr int MAX_LEVELS = 100000;
+
+  int levels = DEFAULT_LEVELS;            // --levels N: campaign levels to win
+  std::optional<std::uint64_t> seed;      // --seed S
+  SimFormat format = SimFormat::Table;    // --format table|json
+  std::filesystem::path assetsDir;        // --assets DIR; empty: as for the game
+};
+
 struct LaunchOptions {
   std::filesystem::path dataDir;       // empty: the XDG default
   std::filesystem::path configFile;    // empty: the XDG default
@@ -20,6 +33,9 @@ struct LaunchOptions {
   std::filesystem::path screenshot;    // --screenshot FILE: the window's last frame as PNG
   bool demoScene = false;              // hidden --demo-scene: the renderer's showcase battle
   std::optional<std::uint64_t> seed;
+  double speed = 1;                    // --speed X: the engine's time scale, for testing
+  std::filesystem::path script;        // hidden --script FILE: a tester's timed actions
+  std::optional<SimOptions> sim;       // set when the sim subcommand was given
 };
 
 struct ParseResult {
@@ -32,6 +48,8 @@ struct ParseResult {
 constexpr int EXIT_USAGE = 2;
 constexpr int MIN_WINDOW_SIDE = 100;
 constexpr int MAX_WINDOW_SIDE = 8192;
+constexpr double MIN_SPEED = 0.05;
+constexpr double MAX_SPEED = 20;
 
 // "540x960" (or "540X960"); false, with the outputs untouched, for anything else or a side out of range.
 bool ParseWindowSize(const std::string& text, int& width, int& height);

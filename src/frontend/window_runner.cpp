@@ -16,7 +16,9 @@
 #include "engine/render/model_asset.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/ui_system.h"
+#include "frontend/dev_options/dev_options_window.h"
 #include "frontend/font_set.h"
+#include "frontend/frame_capture.h"
 #include "frontend/gl.h"
 #include "frontend/mouse_input.h"
 #include "frontend/screenshot.h"
@@ -96,6 +98,8 @@ class Session {
   bool measurerSet_ = false;
   bool running_ = true;
   MouseInput mouse_;
+  std::unique_ptr<DevOptionsWindow> dev_;
+  int captureFailures_ = 0;
   int drawableW_ = 0, drawableH_ = 0;
 };
 
@@ -174,6 +178,9 @@ bool Session::Open(WindowRunResult& r) {
     return false;
   }
   gfx_->ui->SetTextSprites(LoadTextSprites(artDir / "text_sprites.json", log));
+  // The testers' page is a convenience: the game runs without it.
+  dev_ = std::make_unique<DevOptionsWindow>(engine_);
+  if (!dev_->Init(window_, context_)) dev_.reset();
   engine::UISystem::Of(engine_).SetTextMeasurer(std::make_unique<FontMeasurer>(gfx_->fonts));
   measurerSet_ = true;
   SyncScreen();
@@ -189,6 +196,7 @@ void Session::Close() {
   // The measurer uses our fonts: hand the UI back its headless metrics before they close.
   if (measurerSet_) engine::UISystem::Of(engine_).SetTextMeasurer(nullptr);
   measurerSet_ = false;
+  dev_.reset();
   gfx_.reset();
   if (ttf_) TTF_Quit();
   ttf_ = false;
@@ -211,9 +219,15 @@ void Session::Draw() {
   if (!gfx_ || drawableW_ <= 0 || drawableH_ <= 0) return;
   gfx_->world.Render(engine_, drawableW_, drawableH_);
   gfx_->ui->Render(engine_, drawableW_, drawableH_);
+  // The game's picture, without the testers' page over it.
+  if (options_.capture && options_.capture->HasPending()) {
+    captureFailures_ += options_.capture->WritePending(drawableW_, drawableH_);
+  }
+  if (dev_) dev_->Render();
 }
 
 void Session::HandleEvent(const SDL_Event& e) {
+  if (dev_ && dev_->HandleEvent(e, mouse_.Down())) return;
   if (mouse_.Handle(e, engine_)) return;
   switch (e.type) {
     case SDL_QUIT:
@@ -262,6 +276,7 @@ WindowRunResult Session::Run() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
     if (!running_) break;
+    if (dev_) dev_->RunPendingCommands();
     if (lifecycle_.Paused()) {
       // Nothing advances while minimised; the wait keeps the process idle.
       SDL_WaitEventTimeout(nullptr, 100);
@@ -274,6 +289,7 @@ WindowRunResult Session::Run() {
     elapsed += dt;
     engine_.Step(static_cast<float>(dt));
     ++r.frames;
+    if (options_.quitRequested && options_.quitRequested()) running_ = false;
     if (options_.seconds > 0 && elapsed >= options_.seconds) {
       if (!shot) {
         shot = true;
@@ -293,6 +309,10 @@ WindowRunResult Session::Run() {
       r.status = 1;
       r.error = "the screenshot " + options_.screenshot.string() + " cannot be written";
     }
+  }
+  if (captureFailures_ > 0 && r.status == 0) {
+    r.status = 1;
+    r.error = std::to_string(captureFailures_) + " screenshot(s) cannot be written (see the log above)";
   }
   r.seconds = elapsed;
   r.framesPerSecond = elapsed > 0 ? static_cast<double>(r.frames) / elapsed : 0;

@@ -6,6 +6,7 @@
 // stepped), restoring resumes it, closing quits.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "frontend/window_lifecycle.h"
@@ -13,6 +14,8 @@
 namespace engine { class Engine; }
 
 namespace frontend {
+
+class FrameCapture;
 
 struct WindowOptions {
   static constexpr int DEFAULT_WIDTH = 540;
@@ -24,6 +27,10 @@ struct WindowOptions {
   std::filesystem::path assetsDir;    // models/ and art/ are read from here
   bool vsync = true;
   std::string title = "Caboose Siege";
+  // Screenshots asked for while the game runs (a tester's script), written as each frame is drawn.
+  FrameCapture* capture = nullptr;
+  // Asked after every frame: true ends the run as closing the window does.
+  std::function<bool()> quitRequested;
 };
 
 

@@ -1,12 +1,15 @@
 #include "app/command_line.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 
 using app::ParseCommandLine;
 
@@ -172,4 +175,83 @@ TEST(GameBinary, MissingOrBrokenConfigFileIsAClearError) {
   EXPECT_EQ(broken.status, 1);
   EXPECT_NE(broken.out.find("not valid JSON"), std::string::npos) << broken.out;
   std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLine, SimSubcommandTakesItsOwnOptions) {
+  auto defaults = ParseCommandLine({"sim"}, "1.0");
+  ASSERT_FALSE(defaults.exitCode) << defaults.output;
+  ASSERT_TRUE(defaults.options.sim);
+  EXPECT_EQ(defaults.options.sim->levels, app::SimOptions::DEFAULT_LEVELS);
+  EXPECT_FALSE(defaults.options.sim->seed);
+  EXPECT_EQ(defaults.options.sim->format, app::SimFormat::Table);
+  EXPECT_TRUE(defaults.options.sim->assetsDir.empty());
+  EXPECT_FALSE(ParseCommandLine({"--headless"}, "1.0").options.sim) << "no subcommand, no sim";
+
+  auto r = ParseCommandLine({"sim", "--levels", "150", "--seed", "9", "--format", "json", "--assets", "/tmp/a"}, "1.0");
+  ASSERT_FALSE(r.exitCode) << r.output;
+  ASSERT_TRUE(r.options.sim);
+  EXPECT_EQ(r.options.sim->levels, 150);
+  EXPECT_EQ(r.options.sim->seed, 9u);
+  EXPECT_EQ(r.options.sim->format, app::SimFormat::Json);
+  EXPECT_EQ(r.options.sim->assetsDir, "/tmp/a");
+}
+
+TEST(CommandLine, SimUsageErrorsExitWithTwo) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"sim", "--levels", "0"},          {"sim", "--levels", "many"},      {"sim", "--levels", "100001"},
+      {"sim", "--format", "csv"},        {"sim", "--seed", "-3"},          {"sim", "--headless"},
+      {"sim", "--bogus"},                {"sim", "stray"},                 {"--headless", "sim"},
+      {"--data-dir", "/tmp/d", "sim"},   {"--seed", "4", "sim"},           {"--headless", "--seed", "-3"}};
+  for (const auto& args : cases) {
+    auto r = ParseCommandLine(args, "1.0");
+    std::string joined;
+    for (const auto& a : args) joined += a + " ";
+    ASSERT_TRUE(r.exitCode) << joined;
+    EXPECT_EQ(*r.exitCode, app::EXIT_USAGE) << joined;
+    EXPECT_NE(r.output.find("--help"), std::string::npos) << joined;
+  }
+}
+
+TEST(CommandLine, HelpListsTheSimAndItsOptions) {
+  auto help = ParseCommandLine({"--help"}, "1.0");
+  ASSERT_TRUE(help.exitCode);
+  EXPECT_EQ(*help.exitCode, 0);
+  EXPECT_NE(help.output.find("sim"), std::string::npos) << help.output;
+  EXPECT_NE(help.output.find("automatic player"), std::string::npos) << help.output;
+  auto simHelp = ParseCommandLine({"sim", "--help"}, "1.0");
+  ASSERT_TRUE(simHelp.exitCode);
+  EXPECT_EQ(*simHelp.exitCode, 0);
+  for (const char* option : {"--levels", "--seed", "--format", "--assets"}) {
+    EXPECT_NE(simHelp.output.find(option), std::string::npos) << option << "\n" << simHelp.output;
+  }
+}
+
+TEST(GameBinary, SimPrintsJsonAndLeavesThePlayerDataAlone) {
+  const auto home = std::filesystem::temp_directory_path() / ("caboose-sim-home-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(home);
+  std::filesystem::create_directories(home);
+  const std::string env = "env HOME=" + home.string() + " XDG_DATA_HOME=" + (home / "data").string() +
+                          " XDG_CONFIG_HOME=" + (home / "cfg").string() + " " + CABOOSE_BINARY;
+  // Stdout only: the report must be the whole of it.
+  const std::string cmd = env + " sim --levels 1 --seed 3 --format json 2>/dev/null";
+  std::string out;
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  char buf[4096];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  const int raw = pclose(p);
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 0) << out;
+  const nlohmann::json doc = nlohmann::json::parse(out, nullptr, false);
+  ASSERT_FALSE(doc.is_discarded()) << out;
+  ASSERT_EQ(doc["levels"].size(), 1u);
+  EXPECT_EQ(doc["levels"][0]["level"], "1-1");
+  EXPECT_EQ(doc["totals"]["wins"], 1);
+  EXPECT_TRUE(doc.contains("timing"));
+  EXPECT_FALSE(std::filesystem::exists(home / "data")) << "no player data folder was made";
+  EXPECT_FALSE(std::filesystem::exists(home / ".local")) << "no player data folder was made";
+
+  const auto bad = RunBinary(env + " sim --levels 0", false);
+  EXPECT_EQ(bad.status, 2) << bad.out;
+  std::filesystem::remove_all(home);
 }

@@ -1,0 +1,35 @@
+#pragma once
+// The testers' commands behind the developer options page, as plain calls so that they work (and
+// are tested) without a window. Each reaches the running game the way the game's own code does:
+// the player profile through the GameManager, the battle through its GameController. A command
+// that cannot act (no profile, no battle running, a bad amount) logs why and returns false;
+// nothing is half done.
+#include <string_view>
+
+#include "engine/big_integer.h"
+
+namespace engine {
+class Engine;
+}
+
+class DevCommands {
+ public:
+  static constexpr std::string_view LOG = "dev";
+
+  // --- currencies: positive amounts only, added through PlayerProfile (which raises its events) --
+  static bool AddGold(const engine::BigInteger& amount);
+  static bool AddDiamonds(const engine::BigInteger& amount);
+  static bool AddTrainTickets(const engine::BigInteger& amount);
+
+  // --- the battle: only while one runs ----------------------------------------------------------
+  // Ends the battle as won (rewards, next level, the win screen) or lost (the lose screen).
+  static bool WinLevel();
+  static bool LoseLevel();
+  // Leaves the level without its result: no rewards, the next level starts the way the win
+  // screen's continue starts it. A skipped boss fight counts as passed.
+  static bool SkipLevel();
+
+  // --- ads: while on, every rewarded video is granted at once without playing ------------------
+  static void SetSimulateAds(engine::Engine& eng, bool on);
+  static bool SimulatingAds(engine::Engine& eng);
+};
