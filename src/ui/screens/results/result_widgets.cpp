@@ -9,10 +9,6 @@
 
 namespace results_ui {
 
-glm::vec4 Hex(unsigned rgb, float a) {
-  return {((rgb >> 16) & 0xFF) / 255.f, ((rgb >> 8) & 0xFF) / 255.f, (rgb & 0xFF) / 255.f, a};
-}
-
 namespace {
 unsigned TierRgb(ItemTier tier) {
   switch (tier) {
@@ -37,34 +33,6 @@ std::string TierColorTag(ItemTier tier) {
   char buf[8];
   std::snprintf(buf, sizeof buf, "#%06X", TierRgb(tier));
   return buf;
-}
-
-engine::GameObject& Place(engine::Transform& parent, const std::string& name, glm::vec2 anchor, glm::vec2 pivot,
-                          glm::vec2 position, glm::vec2 size) {
-  engine::GameObject& go = engine::CreateUIObject(name, parent);
-  engine::RectTransform& rt = engine::RectTransformOf(go);
-  rt.SetAnchors(anchor, anchor);
-  rt.SetPivot(pivot);
-  rt.SetAnchoredPosition(position);
-  rt.SetSizeDelta(size);
-  return go;
-}
-
-engine::GameObject& Fill(engine::Transform& parent, const std::string& name) {
-  engine::GameObject& go = engine::CreateUIObject(name, parent);
-  engine::RectTransform& rt = engine::RectTransformOf(go);
-  rt.SetAnchors({0.f, 0.f}, {1.f, 1.f});
-  rt.SetSizeDelta({0.f, 0.f});
-  rt.SetAnchoredPosition({0.f, 0.f});
-  return go;
-}
-
-engine::Image& Panel(engine::GameObject& go, const std::string& sprite, glm::vec4 color, float border) {
-  auto* img = go.AddComponent<engine::Image>();
-  img->SetSprite({sprite, {128.f, 128.f}, glm::vec4(border)});
-  img->SetType(engine::ImageType::Sliced);
-  img->SetColor(color);
-  return *img;
 }
 
 engine::Image& Icon(engine::Transform& parent, const std::string& name, const std::string& sprite, glm::vec2 anchor,

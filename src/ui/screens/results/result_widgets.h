@@ -8,6 +8,7 @@
 
 #include "data/enums/item_enums.h"
 #include "engine/ui/text.h"
+#include "ui/screens/main/hud_widgets.h"
 
 namespace engine {
 class Button;
@@ -18,7 +19,11 @@ class Transform;
 
 namespace results_ui {
 
-glm::vec4 Hex(unsigned rgb, float a = 1.f);
+// The same colour, placing and panel helpers as the battle HUD.
+using hud::Fill;
+using hud::Hex;
+using hud::Panel;
+using hud::Place;
 
 inline const glm::vec4 BAR = Hex(0x4A2C17, 0.96f);
 inline const glm::vec4 PILL = Hex(0x24140A, 0.72f);
@@ -35,13 +40,6 @@ glm::vec4 TierColor(ItemTier tier);
 // The same as rich-text colour "#RRGGBB".
 std::string TierColorTag(ItemTier tier);
 
-// A UI object placed by anchor (fractions of the parent), pivot and position.
-engine::GameObject& Place(engine::Transform& parent, const std::string& name, glm::vec2 anchor, glm::vec2 pivot,
-                          glm::vec2 position, glm::vec2 size);
-// Fills its parent.
-engine::GameObject& Fill(engine::Transform& parent, const std::string& name);
-// A sliced sprite panel (panel, pill, circle, ...) tinted with colour.
-engine::Image& Panel(engine::GameObject& go, const std::string& sprite, glm::vec4 color, float border);
 engine::Image& Icon(engine::Transform& parent, const std::string& name, const std::string& sprite, glm::vec2 anchor,
                     glm::vec2 position, float size);
 engine::Text& Label(engine::Transform& parent, const std::string& name, const std::string& text, glm::vec2 anchor,
