@@ -108,9 +108,15 @@ TEST(SvgArt, TextSpriteSheetNamesExistingArt) {
   const auto doc = nlohmann::json::parse(text.str());
   const auto& list = doc.at("sprites");
   ASSERT_GE(list.size(), 3u);
-  // The game's texts use icon 1 for gold and 2 for experience.
+  ASSERT_GE(list.size(), 7u);
+  // The game's texts use icon 1 for gold, 2 for experience, 3 for the "becomes" arrow of the
+  // upgrade texts, 4 and 5 for a power rise and fall, 6 for power.
   EXPECT_EQ(list[1], "gold_coin");
   EXPECT_EQ(list[2], "exp_star");
+  EXPECT_EQ(list[3], "arrow_right");
+  EXPECT_EQ(list[4], "arrow_up");
+  EXPECT_EQ(list[5], "arrow_down");
+  EXPECT_EQ(list[6], "stat_attack");
   for (const auto& name : list) EXPECT_TRUE(std::filesystem::exists(ART / (name.get<std::string>() + ".svg"))) << name;
 }
 

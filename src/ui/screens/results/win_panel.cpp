@@ -61,7 +61,7 @@ WinPanel& WinPanel::Create(engine::Transform& parent) {
   engine::GameObject& content = Place(t, "WinRewards", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, -190.f}, {900.f, 240.f});
   win->content = &content;
 
-  engine::Button& more = PillButton(t, "ButtonMoreReward", "<sprite=3> x3 REWARD", {0.5f, 0.f}, {0.f, 260.f},
+  engine::Button& more = PillButton(t, "ButtonMoreReward", "<sprite=8> x3 REWARD", {0.5f, 0.f}, {0.f, 260.f},
                                     {560.f, 130.f}, GREEN);
   win->claimAdsBtn = &more;
   win->rewardBtn = &more.GetGameObject();
