@@ -34,16 +34,7 @@ LevelMissionPanel& LevelMissionPanel::Create(engine::Transform& parent) {
 
 void LevelMissionPanel::SetInfosAndShow(int stage, int level, int targetEnemy, float timeOut, bool isBossLevel) {
   if (auto* t = titleTxt.Get()) t->SetText("Mission " + std::to_string(stage) + "-" + std::to_string(level));
-  const bool hasKills = targetEnemy != goal_texts::NO_GOAL;
-  if (auto* g = groupKillZombie.Get()) g->SetActive(hasKills);
-  if (auto* t = killZombieValueText.Get(); t && hasKills) t->SetText(goal_texts::Twice(targetEnemy));
-  const bool hasTime = timeOut != static_cast<float>(goal_texts::NO_GOAL);
-  if (auto* g = groupTimeLimit.Get()) g->SetActive(hasTime);
-  if (auto* t = timeGoalValueText.Get(); t && hasTime) {
-    t->SetText(goal_texts::Seconds(static_cast<int>(std::lround(timeOut))));
-  }
-  if (auto* g = groupKillBoss.Get()) g->SetActive(isBossLevel);
-  if (auto* t = killBossValueText.Get()) t->SetText(goal_texts::BOSS);
+  goal_texts::ShowKillTimeBossGoals(*this, targetEnemy, timeOut, isBossLevel);
 
   Show();
   hideCall_.Kill();

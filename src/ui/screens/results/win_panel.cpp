@@ -127,16 +127,7 @@ void WinPanel::SetInfosAndShow(const LevelRewardList& listItems, Action next, in
   // Granted before the player presses anything.
   for (ItemRewarded* cell : ActiveItems()) cell->TakeRewardPendingReload();
 
-  const bool hasKills = targetEnemy != goal_texts::NO_GOAL;
-  if (auto* g = groupKillZombie.Get()) g->SetActive(hasKills);
-  if (auto* t = killZombieValueText.Get(); t && hasKills) t->SetText(goal_texts::Twice(targetEnemy));
-  const bool hasTime = timeOut != static_cast<float>(goal_texts::NO_GOAL);
-  if (auto* g = groupTimeLimit.Get()) g->SetActive(hasTime);
-  if (auto* t = timeGoalValueText.Get(); t && hasTime) {
-    t->SetText(goal_texts::Seconds(static_cast<int>(std::lround(timeOut))));
-  }
-  if (auto* g = groupKillBoss.Get()) g->SetActive(isBossLevel);
-  if (auto* t = killBossValueText.Get()) t->SetText(goal_texts::BOSS);
+  goal_texts::ShowKillTimeBossGoals(*this, targetEnemy, timeOut, isBossLevel);
   const bool hasRescue = rescueNum != goal_texts::NO_GOAL;
   if (auto* g = groupRescue.Get()) g->SetActive(hasRescue);
   if (auto* t = rescueValueText.Get(); t && hasRescue) t->SetText(goal_texts::Twice(rescueNum));
