@@ -25,6 +25,9 @@ enum class ItemType : std::uint8_t {
 // Rarity of weapons, pets and train heads; also the frame colour of a shown reward.
 enum class ItemTier : std::uint8_t { Common = 0, Uncommon = 1, Rare = 2, Epic = 3, Legendary = 4 };
 
+// The pages of the shop.
+enum class ShopCategory : std::uint8_t { Summon = 0, Package = 1, Gem = 2, Gold = 3, Special = 4, SpecialOffer = 5 };
+
 template <>
 struct EnumMembers<ItemType> {
   static constexpr std::string_view TYPE_NAME = "ItemType";

@@ -23,6 +23,8 @@ PoolTemplate ToopTipPanel::DefaultTooltipTemplate() {
     lrt.SetSizeDelta({0.f, 0.f});
     auto* text = label.AddComponent<engine::Text>();
     text->SetAlignment(engine::TextAnchor::MiddleCenter);
+    text->SetFontSize(48.f);
+    text->SetBold(true);
     text->SetColor({1.f, 1.f, 1.f, 0.f});
     text->SetRaycastTarget(false);
     auto* tooltip = go.AddComponent<FloatTextTooltip>();

@@ -1,7 +1,8 @@
 // Plays level 1-1 to its win screen in the real game window, under a virtual X display with Mesa's
 // software renderer, driven by a tester's script (--script): a few wagon purchases while the guns
 // win the level by themselves, a screenshot of the battle, then one of the win screen once its
-// continue button shows. The game runs at four times its speed to keep the test short. Judged:
+// continue button shows, one of the coins flying to the top bar after continue, and one of level
+// 1-2 with the toast of a locked tab. The game runs at four times its speed to keep the test short. Judged:
 // the game ends with status 0 (every scripted step worked), and both screenshots exist at the
 // window's size, are not blank, and differ (the win screen covers the battle).
 //
@@ -86,6 +87,8 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(work);
   const auto battle = work / "battle.png";
   const auto win = work / "win.png";
+  const auto coins = work / "coins.png";
+  const auto level2 = work / "level2.png";
   const auto script = work / "level_1_1.txt";
   {
     std::ofstream out(script);
@@ -107,6 +110,19 @@ int main(int argc, char** argv) {
            "screenshot "
         << win.string()
         << "\n"
+           "# continue: the rewards' coins fly to the top bar\n"
+           "click ButtonContinue\n"
+           "wait 0.45\n"
+           "screenshot "
+        << coins.string()
+        << "\n"
+           "# level 1-2 runs; the shop tab is not in the game yet and says so\n"
+           "wait 8\n"
+           "click TabShop\n"
+           "wait 0.15\n"
+           "screenshot "
+        << level2.string()
+        << "\n"
            "quit\n";
   }
 
@@ -127,6 +143,10 @@ int main(int argc, char** argv) {
   if (!b.problem.empty()) return Fail(b.problem);
   const Shot w = Load(win);
   if (!w.problem.empty()) return Fail(w.problem);
+  for (const auto& extra : {coins, level2}) {
+    const Shot e = Load(extra);
+    if (!e.problem.empty()) return Fail(e.problem);
+  }
   long changed = 0;
   for (std::size_t i = 0; i + 2 < b.rgb.size(); i += 3) {
     const int d = std::abs(b.rgb[i] - w.rgb[i]) + std::abs(b.rgb[i + 1] - w.rgb[i + 1]) + std::abs(b.rgb[i + 2] - w.rgb[i + 2]);

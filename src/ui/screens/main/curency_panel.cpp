@@ -12,6 +12,7 @@
 #include "engine/transform.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween_manager.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
@@ -37,12 +38,7 @@ std::string Short(const engine::BigInteger& v) { return NumberConverter::ToStrin
 
 CurencyPanel& CurencyPanel::Build(engine::Transform& canvas) {
   using namespace hud;
-  engine::GameObject& bar = engine::CreateUIObject("CurencyPanel", canvas);
-  engine::RectTransform& rt = engine::RectTransformOf(bar);
-  rt.SetAnchors({0.f, 1.f}, {1.f, 1.f});
-  rt.SetPivot({0.5f, 1.f});
-  rt.SetAnchoredPosition({0.f, 0.f});
-  rt.SetSizeDelta({0.f, 150.f});
+  engine::GameObject& bar = Strip(canvas, "CurencyPanel", 1.f, 150.f);
   Panel(bar, "panel_bottom_round", BAR, 40.f);
   auto* panel = bar.AddComponent<CurencyPanel>();
   engine::Transform& t = bar.GetTransform();
@@ -57,14 +53,19 @@ CurencyPanel& CurencyPanel::Build(engine::Transform& canvas) {
                                         {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 1.f}, {150.f, 26.f}, 20.f, CREAM));
 
   // Gold and diamonds in dark pills with their icon overlapping the left end.
-  engine::GameObject& goldPill = Place(t, "Gold", {0.f, 0.5f}, {0.f, 0.5f}, {190.f, 0.f}, {320.f, 84.f});
-  Panel(goldPill, "pill", PILL, 64.f);
+  engine::Handle<CurencyPanel> self(panel);
+  engine::GameObject& goldPill = Place(t, "ButtonGold", {0.f, 0.5f}, {0.f, 0.5f}, {190.f, 0.f}, {320.f, 84.f});
+  MakeButton(goldPill, "pill", PILL, 64.f).OnClick().AddListener([self] {
+    if (self) self->OnGoldClicked();
+  });
   panel->goldIconTf.Reset(&Icon(goldPill.GetTransform(), "gold_coin", {0.f, 0.5f}, {8.f, 0.f}, 104.f).GetRectTransform());
   panel->goldValue.Reset(&Label(goldPill.GetTransform(), "GoldValue", "0", {0.f, 0.5f}, {0.f, 0.5f}, {70.f, 0.f},
                                 {230.f, 70.f}, 52.f, WHITE, engine::TextAnchor::MiddleLeft));
 
-  engine::GameObject& gemPill = Place(t, "Diamonds", {0.f, 0.5f}, {0.f, 0.5f}, {540.f, 0.f}, {236.f, 84.f});
-  Panel(gemPill, "pill", PILL, 64.f);
+  engine::GameObject& gemPill = Place(t, "ButtonDiamond", {0.f, 0.5f}, {0.f, 0.5f}, {540.f, 0.f}, {236.f, 84.f});
+  MakeButton(gemPill, "pill", PILL, 64.f).OnClick().AddListener([self] {
+    if (self) self->OnDiamondClicked();
+  });
   panel->diamondIconTf.Reset(
       &Icon(gemPill.GetTransform(), "diamond", {0.f, 0.5f}, {8.f, 0.f}, 96.f).GetRectTransform());
   panel->diamondValue.Reset(&Label(gemPill.GetTransform(), "DiamondValue", "0", {0.f, 0.5f}, {0.f, 0.5f},
@@ -139,6 +140,11 @@ void CurencyPanel::ReloadLevel() {
   if (levelProgressText) {
     levelProgressText->SetText(std::to_string(player->currentExp) + "/" + std::to_string(require));
   }
+}
+
+void CurencyPanel::OpenShop(ShopCategory category) {
+  if (!links.isShopUnlock || !links.isShopUnlock()) return;
+  if (links.openShop) links.openShop(category);
 }
 
 void CurencyPanel::ShowGold(const engine::BigInteger& gold) {

@@ -5,11 +5,16 @@
 // Promises:
 // - Follows the profile's gold, diamond and experience events from Start until destroyed.
 // - Gold always in short format; diamonds in plain digits up to 9999, short above.
+// - The gold and diamond counters are buttons: while the shop is unlocked they open its Gold or
+//   Gem page through the bottom bar's Shop tab; while it is locked they do nothing.
 // - The counting animation moves the leading number of the old short text to that of the new one
 //   (0 when a text does not parse) in 0.45 s, then shows the exact text of the new amount.
+#include <functional>
 #include <string>
 
 #include <glm/vec4.hpp>
+
+#include "data/enums/item_enums.h"
 
 #include "engine/big_integer.h"
 #include "engine/object.h"
@@ -36,7 +41,19 @@ class CurencyPanel : public Kestrel::UI::BaseUI {
   static constexpr float GOLD_PULSE_SCALE = 1.4f;
   static constexpr float DIAMOND_PULSE_SCALE = 1.2f;
 
+  struct Links {
+    // ShopManager.IsShopUnlock. Unset: the shop is locked.
+    std::function<bool()> isShopUnlock;
+    // Selects the Shop tab through the bottom bar's click handler and shows the category.
+    // Unset: nothing.
+    std::function<void(ShopCategory)> openShop;
+  };
+  Links links;
+
   static CurencyPanel& Build(engine::Transform& canvas);
+
+  void OnGoldClicked() { OpenShop(ShopCategory::Gold); }
+  void OnDiamondClicked() { OpenShop(ShopCategory::Gem); }
 
   // The texts the counters show at rest.
   static std::string GoldText(const engine::BigInteger& gold);
@@ -76,6 +93,7 @@ class CurencyPanel : public Kestrel::UI::BaseUI {
   };
   void Animate(engine::Text* text, Counter& counter, const std::string& oldText, const std::string& newText,
                float pulseScale, std::string& suffix);
+  void OpenShop(ShopCategory category);
   void ShowGold(const engine::BigInteger& gold);
   void ShowDiamond(const engine::BigInteger& diamonds);
 

@@ -5,6 +5,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
+#include "ui/ui_game_hooks.h"
 
 namespace hud {
 
@@ -20,6 +21,16 @@ engine::GameObject& Place(engine::Transform& parent, const std::string& name, gl
   rt.SetPivot(pivot);
   rt.SetAnchoredPosition(position);
   rt.SetSizeDelta(size);
+  return go;
+}
+
+engine::GameObject& Strip(engine::Transform& parent, const std::string& name, float edge, float height) {
+  engine::GameObject& go = engine::CreateUIObject(name, parent);
+  engine::RectTransform& rt = engine::RectTransformOf(go);
+  rt.SetAnchors({0.f, edge}, {1.f, edge});
+  rt.SetPivot({0.5f, edge});
+  rt.SetAnchoredPosition({0.f, 0.f});
+  rt.SetSizeDelta({0.f, height});
   return go;
 }
 
@@ -85,6 +96,32 @@ engine::Slider& Bar(engine::Transform& parent, const std::string& name, glm::vec
   slider->SetMaxValue(1.f);
   slider->SetValueWithoutNotify(1.f);
   return *slider;
+}
+
+namespace {
+void PlaceAboveBanner(engine::RectTransform* rt, float restingY) {
+  if (!rt) return;
+  const float room = UIGameHooks::Current().ShowBannerAds() ? BannerRoom::HEIGHT : 0.f;
+  rt->SetAnchoredPosition({rt->AnchoredPosition().x, restingY + room});
+}
+}  // namespace
+
+void BannerRoom::Follow(engine::RectTransform& rect, float restingY) {
+  Stop();
+  rect_.Reset(&rect);
+  restingY_ = restingY;
+  Apply();
+  // By handle: the listener stays harmless should its panel go without Stop.
+  engine::Handle<engine::RectTransform> h(&rect);
+  hooks_ = &UIGameHooks::Current();
+  listener_ = hooks_->NoAdsChanged().AddListener([h, restingY](bool) { PlaceAboveBanner(h.Get(), restingY); });
+}
+
+void BannerRoom::Apply() { PlaceAboveBanner(rect_.Get(), restingY_); }
+
+void BannerRoom::Stop() {
+  if (hooks_) hooks_->NoAdsChanged().RemoveListener(listener_);
+  hooks_ = nullptr;
 }
 
 }  // namespace hud

@@ -1,6 +1,7 @@
 #pragma once
 // Small builders for the main screen's widgets, with the look of the battle HUD: brown bars,
 // dark pills, cream and gold texts. Positions and sizes are canvas units of the 1080x1920 layout.
+#include <cstdint>
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -8,8 +9,13 @@
 
 #include "engine/ui/text.h"
 
+#include "engine/object.h"
+
+class UIGameHooks;
+
 namespace engine {
 class Button;
+class RectTransform;
 class GameObject;
 class Image;
 class Slider;
@@ -36,6 +42,8 @@ inline const glm::vec4 PURE_GREEN{0.f, 1.f, 0.f, 1.f};
 // An object placed by anchor (fractions of the parent), pivot and position.
 engine::GameObject& Place(engine::Transform& parent, const std::string& name, glm::vec2 anchor, glm::vec2 pivot,
                           glm::vec2 position, glm::vec2 size);
+// A full-width strip of the given height on the parent's top (edge 1) or bottom (edge 0).
+engine::GameObject& Strip(engine::Transform& parent, const std::string& name, float edge, float height);
 // Stretched over the whole parent.
 engine::GameObject& Fill(engine::Transform& parent, const std::string& name);
 // A sliced background image.
@@ -50,5 +58,23 @@ engine::Button& MakeButton(engine::GameObject& go, const std::string& sprite, gl
 // A horizontal bar 0..1 whose fill grows from the left, starting full.
 engine::Slider& Bar(engine::Transform& parent, const std::string& name, glm::vec2 anchor, glm::vec2 pivot,
                     glm::vec2 position, glm::vec2 size, glm::vec4 fillColor);
+
+// Keeps a rectangle HEIGHT units above its resting height while the banner ad is switched on
+// (UIGameHooks), placing it when it starts following and again on every no-ads change.
+class BannerRoom {
+ public:
+  static constexpr float HEIGHT = 180.f;
+
+  // Call Stop when the panel is destroyed.
+  void Follow(engine::RectTransform& rect, float restingY);
+  void Apply();
+  void Stop();
+
+ private:
+  engine::Handle<engine::RectTransform> rect_;
+  float restingY_ = 0;
+  UIGameHooks* hooks_ = nullptr;
+  std::uint64_t listener_ = 0;
+};
 
 }  // namespace hud

@@ -10,7 +10,6 @@
 #include "progression/button_upgrade.h"
 #include "progression/upgrade_manager.h"
 #include "ui/screens/main/hud_widgets.h"
-#include "ui/ui_game_hooks.h"
 
 namespace {
 
@@ -174,20 +173,10 @@ void UpgradeTrainPanel::OnLevelUpClicked(UpgradeType type) {
   Refresh();
 }
 
-void UpgradeTrainPanel::ApplyBannerOffset() {
-  if (engine::RectTransform* rt = panel.Get()) {
-    const float offset = UIGameHooks::Current().ShowBannerAds() ? BANNER_OFFSET : 0.f;
-    rt->SetAnchoredPosition({rt->AnchoredPosition().x, AREA_BOTTOM + offset});
-  }
-}
+void UpgradeTrainPanel::ApplyBannerOffset() { bannerRoom_.Apply(); }
 
 void UpgradeTrainPanel::Start() {
-  ApplyBannerOffset();
-  engine::Handle<UpgradeTrainPanel> self(this);
-  noAdsListener_ = UIGameHooks::Current().NoAdsChanged().AddListener([self](bool) {
-    if (self) self->ApplyBannerOffset();
-  });
-  listeningNoAds_ = true;
+  if (engine::RectTransform* rt = panel.Get()) bannerRoom_.Follow(*rt, AREA_BOTTOM);
   Refresh();
 }
 
@@ -195,7 +184,6 @@ void UpgradeTrainPanel::Start() {
 void UpgradeTrainPanel::Update() { Refresh(); }
 
 void UpgradeTrainPanel::OnDestroy() {
-  if (listeningNoAds_) UIGameHooks::Current().NoAdsChanged().RemoveListener(noAdsListener_);
-  listeningNoAds_ = false;
+  bannerRoom_.Stop();
   for (auto& l : logic_) l.reset();
 }

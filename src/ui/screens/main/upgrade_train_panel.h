@@ -15,6 +15,7 @@
 #include "data/enums/progression_enums.h"
 #include "engine/object.h"
 #include "ui/kit/base_ui.h"
+#include "ui/screens/main/hud_widgets.h"
 
 class ButtonUpgrade;
 
@@ -29,7 +30,7 @@ class Transform;
 
 class UpgradeTrainPanel : public Kestrel::UI::BaseUI {
  public:
-  static constexpr float BANNER_OFFSET = 180.f;
+  static constexpr float BANNER_OFFSET = hud::BannerRoom::HEIGHT;
   static constexpr float AREA_BOTTOM = 238.f;  // above the tab bar
 
   struct UpgradeButtonWidgets {
@@ -71,6 +72,5 @@ class UpgradeTrainPanel : public Kestrel::UI::BaseUI {
 
   std::array<UpgradeButtonWidgets, COUNT> widgets_;
   std::array<std::unique_ptr<ButtonUpgrade>, COUNT> logic_;
-  std::uint64_t noAdsListener_ = 0;
-  bool listeningNoAds_ = false;
+  hud::BannerRoom bannerRoom_;
 };

@@ -147,8 +147,13 @@ void ItemRewarded::TakeRewardPendingReload() {
                                     EnumName(thisItemInfos.type) + " not granted");
         return;
       }
-      if (thisItemInfos.type == ItemType::Gold) player->AddGold(amount);
-      if (thisItemInfos.type == ItemType::Diamond) player->AddDiamond(amount);
+      // The counter moves when the coins reach it, or at once when none can fly.
+      if (thisItemInfos.type == ItemType::Gold) {
+        CanFlyToCounter() ? player->AddGoldWithoutReload(amount) : player->AddGold(amount);
+      }
+      if (thisItemInfos.type == ItemType::Diamond) {
+        CanFlyToCounter() ? player->AddDiamondWithoutReload(amount) : player->AddDiamond(amount);
+      }
       if (thisItemInfos.type == ItemType::TrainTicket) player->AddTrainTicket(amount);
       engine::Log::Info(LOG, "Reward granted: " + amount.ToString() + " " + EnumName(thisItemInfos.type));
       return;
@@ -161,16 +166,20 @@ void ItemRewarded::TakeRewardPendingReload() {
   }
 }
 
-void ItemRewarded::ShowTakeThisReward() {
+bool ItemRewarded::CanFlyToCounter() const {
   const ItemType type = thisItemInfos.type;
-  if (type != ItemType::Gold && type != ItemType::Diamond) return;
+  if (type != ItemType::Gold && type != ItemType::Diamond) return false;
   UIMainManager* ui = UIMainManager::ExistingInstance();
-  // Coins fly only where there is a top bar to fly to; the amount is already in the profile.
-  if (!ui || !ui->GetParticleAttractor()) return;
-  engine::RectTransform* from = iconItem ? &iconItem->GetRectTransform() : nullptr;
-  if (!from) return;
-  ui->CastParticleAttract(*from, PARTICLE_COUNT,
-                          type == ItemType::Gold ? UIMainManager::PARTICLE_GOLD : UIMainManager::PARTICLE_DIAMOND);
+  return ui && ui->GetParticleAttractor() && iconItem;
+}
+
+void ItemRewarded::ShowTakeThisReward() {
+  // Coins fly only where there is a top bar to fly to; otherwise the counter already moved.
+  if (!CanFlyToCounter()) return;
+  const ItemType type = thisItemInfos.type;
+  UIMainManager::ExistingInstance()->CastParticleAttract(
+      iconItem->GetRectTransform(), PARTICLE_COUNT,
+      type == ItemType::Gold ? UIMainManager::PARTICLE_GOLD : UIMainManager::PARTICLE_DIAMOND);
 }
 
 void ItemRewarded::GetBonusReward(int bonusValue) {
@@ -179,8 +188,10 @@ void ItemRewarded::GetBonusReward(int bonusValue) {
   const engine::BigInteger old = thisItemInfos.value;
   const engine::BigInteger extra = old * (bonusValue - 1);
   if (const std::shared_ptr<PlayerProfile> player = Player()) {
-    if (type == ItemType::Gold) player->AddGold(extra);
-    if (type == ItemType::Diamond) player->AddDiamond(extra);
+    // Like the grant: the counter moves when the coins arrive, or at once when none can fly.
+    const bool fly = CanFlyToCounter();
+    if (type == ItemType::Gold) fly ? player->AddGoldWithoutReload(extra) : player->AddGold(extra);
+    if (type == ItemType::Diamond) fly ? player->AddDiamondWithoutReload(extra) : player->AddDiamond(extra);
   } else {
     engine::Log::Error(LOG, "ItemRewarded : no player profile; the bonus " + extra.ToString() + " is not granted");
     return;

@@ -46,6 +46,9 @@ class ItemRewarded : public engine::Component {
   void SetInfosItem(const ItemData& data, float delayShow);
   void TakeRewardPendingReload();
   void ShowTakeThisReward();
+  // True when this cell's gold or diamonds can fly to a counter, which then updates on arrival;
+  // otherwise the grant updates the counter at once.
+  bool CanFlyToCounter() const;
   void GetBonusReward(int bonusValue);
   void BackToPrepareToShow();
 
