@@ -28,6 +28,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, const std::st
       "Caboose Siege: a train rides through a zombie-infested map while the guns on its wagons fire by\n"
       "themselves; spend gold to buy wagons, merge equal wagons and raise your bonuses.\n"};
   cli.name("caboose-siege");
+  cli.footer(
+      "In the window: click the four cards above the tab bar to buy a wagon, merge two equal wagons or\n"
+      "raise the attack and gold bonuses; click the wagon counter for the wagon limit offer. Of the\n"
+      "bottom tabs only Upgrade opens so far (the others say \"Coming Soon\"). F12 opens the developer\n"
+      "options page.");
   cli.set_version_flag("--version", "caboose-siege " + version);
   std::string dataDir, config;
   cli.add_option("--data-dir", dataDir,
