@@ -77,7 +77,7 @@ TEST(GameControllerLevelTest, AMapChangeRunsUnderTheCloudsAndReplacesTheOldMap) 
   EXPECT_EQ(w.controller->splineComputer.Get(), map->splineComputer.Get());
   EXPECT_EQ(w.train->SplineFollower()->Spline(), map->splineComputer.Get());
   EXPECT_LT(w.train->SplineFollower()->Percent(), 0.05);
-  EXPECT_EQ(w.tracking->Starting("event play_level").back(), "event play_level level=1-2");
+  EXPECT_EQ(w.tracking->Starting("event play_level").back(), "event play_level level=1-3");
 }
 
 TEST(GameControllerLevelTest, ZombiesStartBesideTheTrackAndAreToppedUpToTheLevelsMaximum) {
@@ -154,7 +154,7 @@ TEST(GameControllerLevelTest, APlayerWhoQuitsMidLevelFindsTheSameLevelGoldAndWag
   {
     BattleWorld first(file);
     first.Prepare();
-    first.player->currentGameLevel = 2;
+    first.player->currentGameLevel = 3;
     first.player->AddGold(engine::BigInteger(100000));
     first.EnterGameplay();
     first.WaitForBattle();
@@ -167,7 +167,8 @@ TEST(GameControllerLevelTest, APlayerWhoQuitsMidLevelFindsTheSameLevelGoldAndWag
     gold = first.player->currentGold;
     wagons = first.player->wagons;
     EXPECT_EQ(wagons, first.train->WagonLevels());
-    ASSERT_TRUE(first.gm->SaveProfileData());
+    // The window's close: the game manager saves on quit.
+    first.gm->OnApplicationQuit();
   }
 
   BattleWorld again(file);
@@ -176,11 +177,11 @@ TEST(GameControllerLevelTest, APlayerWhoQuitsMidLevelFindsTheSameLevelGoldAndWag
   again.WaitForBattle();
   EXPECT_EQ(again.player->currentGameStage, stage);
   EXPECT_EQ(again.player->currentGameLevel, level);
-  EXPECT_EQ(again.controller->curLevel.level, 2);
+  EXPECT_EQ(again.controller->curLevel.level, 3);
   EXPECT_EQ(again.player->currentGold, gold);
   EXPECT_EQ(again.player->wagons, wagons);
   EXPECT_EQ(again.train->WagonLevels(), wagons);
-  EXPECT_EQ(again.tracking->Starting("event play_level").back(), "event play_level level=1-2");
+  EXPECT_EQ(again.tracking->Starting("event play_level").back(), "event play_level level=1-3");
   std::filesystem::remove_all(folder);
 }
 
