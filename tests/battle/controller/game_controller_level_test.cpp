@@ -77,7 +77,7 @@ TEST(GameControllerLevelTest, AMapChangeRunsUnderTheCloudsAndReplacesTheOldMap) 
   EXPECT_EQ(w.controller->splineComputer.Get(), map->splineComputer.Get());
   EXPECT_EQ(w.train->SplineFollower()->Spline(), map->splineComputer.Get());
   EXPECT_LT(w.train->SplineFollower()->Percent(), 0.05);
-  EXPECT_EQ(w.tracking->Starting("event play_level").back(), "event play_level level=1-3");
+  EXPECT_EQ(w.tracking->Starting("event play_level").back(), "event play_level level=1-2");
 }
 
 TEST(GameControllerLevelTest, ZombiesStartBesideTheTrackAndAreToppedUpToTheLevelsMaximum) {
