@@ -148,15 +148,26 @@ void CurencyPanel::OpenShop(ShopCategory category) {
 }
 
 void CurencyPanel::ShowGold(const engine::BigInteger& gold) {
-  goldCounter_.count.Kill();
+  StopCounting(goldValue.Get(), goldCounter_);
   if (goldValue) goldValue->SetText(GoldText(gold));
   tempGoldValueNow = gold;
 }
 
 void CurencyPanel::ShowDiamond(const engine::BigInteger& diamonds) {
-  diamondCounter_.count.Kill();
+  StopCounting(diamondValue.Get(), diamondCounter_);
   if (diamondValue) diamondValue->SetText(DiamondText(diamonds));
   tempDiamondValueNow = diamonds;
+}
+
+// A plain change cuts a running count short; the flash and pulse must end with it, or the
+// counter would stay green and enlarged.
+void CurencyPanel::StopCounting(engine::Text* text, Counter& c) {
+  c.count.Kill();
+  c.color.Kill();
+  c.scale.Kill();
+  if (!text) return;
+  text->SetColor(hud::WHITE);
+  text->GetTransform().SetLocalScale(glm::vec3(1.f));
 }
 
 void CurencyPanel::ReloadGold(GoldChangedEvent& e) { ShowGold(e.curGold); }

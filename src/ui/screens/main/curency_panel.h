@@ -94,6 +94,7 @@ class CurencyPanel : public Kestrel::UI::BaseUI {
   void Animate(engine::Text* text, Counter& counter, const std::string& oldText, const std::string& newText,
                float pulseScale, std::string& suffix);
   void OpenShop(ShopCategory category);
+  static void StopCounting(engine::Text* text, Counter& counter);
   void ShowGold(const engine::BigInteger& gold);
   void ShowDiamond(const engine::BigInteger& diamonds);
 

@@ -203,11 +203,18 @@ void ItemRewarded::GetBonusReward(int bonusValue) {
 void ItemRewarded::AnimateCountUp(const engine::BigInteger& from, const engine::BigInteger& to) {
   engine::Text* text = itemValueText.Get();
   if (!text) return;
-  std::string oldSuffix, newSuffix;
-  const double start = LeadingNumber(NumberConverter::ToStringN0(from, NumberLengthType::Short), oldSuffix);
-  const double end = LeadingNumber(NumberConverter::ToStringN0(to, NumberLengthType::Short), newSuffix);
-  crItemValue = newSuffix;
   const bool decimals = to > SHORT_FORMAT_ABOVE;
+  std::string oldSuffix, newSuffix;
+  double start = LeadingNumber(NumberConverter::ToStringN0(from, NumberLengthType::Short), oldSuffix);
+  double end = LeadingNumber(NumberConverter::ToStringN0(to, NumberLengthType::Short), newSuffix);
+  if (!decimals) {
+    // Up to 9999 the cell shows plain digits; the short texts' leading numbers ("1.50 K" -> 1.5)
+    // would count from 500 down to 1.5 "K" before jumping to 1500.
+    start = from.ToDouble();
+    end = to.ToDouble();
+    newSuffix.clear();
+  }
+  crItemValue = newSuffix;
   const std::string finalText = AmountText(to);
   text->GetGameObject().SetActive(to > 1);
 

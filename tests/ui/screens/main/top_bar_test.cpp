@@ -74,6 +74,22 @@ TEST(CurencyPanel, GoldCountsUpWhenTheCoinsArriveAndRestsOnTheExactText) {
   EXPECT_EQ(w.eng.FindObjectOfType<CurencyPanel>()->TempGoldValueNow(), BigInteger(1500));
 }
 
+TEST(CurencyPanel, APlainChangeDuringTheCountEndsTheFlashAndPulse) {
+  TopBarWorld w;
+  w.Start();
+  ASSERT_FALSE(::testing::Test::HasFatalFailure());
+  w.player->AddGoldWithoutReload(BigInteger(1000));
+  w.player->ReloadGold();
+  w.Advance(0.15);
+  ASSERT_NE(w.driver.ColorOf("GoldValue"), glm::vec4(1, 1, 1, 1)) << "the count's flash is running";
+  // A kill's gold arrives mid-count.
+  w.player->AddGold(BigInteger(5));
+  w.Advance(1.0);
+  EXPECT_EQ(w.driver.TextOf("GoldValue"), CurencyPanel::GoldText(w.player->currentGold));
+  EXPECT_EQ(w.driver.ColorOf("GoldValue"), glm::vec4(1, 1, 1, 1));
+  EXPECT_FLOAT_EQ(w.driver.Find("GoldValue")->GetTransform().LocalScale().x, 1.f);
+}
+
 TEST(TotalPowerPanel, ShowsTheChangeWithItsSignAndClosesItself) {
   TopBarWorld w;
   w.Start();

@@ -189,6 +189,39 @@ TEST_F(ResultScreensFlowTest, MoreRewardTriplesTheGoldThroughARewardedVideo) {
   EXPECT_EQ(w.controller->curLevel.level, 2);
 }
 
+TEST_F(ResultScreensFlowTest, TheTripledCellCountsInPlainDigitsBelowTenThousand) {
+  RewardedVideo::Of(w.eng).show = [](RewardedVideo::RewardCallback earned) {
+    earned();
+    return true;
+  };
+  Start([this] {
+    w.Level(1, 1).targetEnemyKill = 3;
+    for (ItemRewardData& r : w.stages->LevelItemRewards) {
+      if (r.rewardType == ItemType::Gold) r.baseQuantity = 500;
+    }
+  });
+  ASSERT_FALSE(HasFatalFailure());
+  const engine::BigInteger reward = RewardOf(w.stages->GetLevelReward(1, 1), ItemType::Gold);
+  // Three times it lands between 1000 and 9999, where the short text ("1.50 K") is not what the cell shows.
+  ASSERT_GE(reward * 3, 1000);
+  ASSERT_LE(reward * 3, 9999);
+  WinLevel();
+  ASSERT_FALSE(HasFatalFailure());
+  w.Advance(WinPanel::WAIT_TIME + 0.4);
+  ASSERT_TRUE(w.Press("ButtonMoreReward"));
+  long last = reward.ToInt64Saturated();
+  for (int i = 0; i < 50; ++i) {
+    w.eng.Step(FRAME);
+    const std::string shown = w.driver.TextOf("WinReward0/Value");
+    ASSERT_EQ(shown.find_first_not_of("0123456789"), std::string::npos) << shown;
+    const long v = std::stol(shown);
+    EXPECT_GE(v, last) << "the count only goes up";
+    EXPECT_LE(v, (reward * 3).ToInt64Saturated());
+    last = v;
+  }
+  EXPECT_EQ(w.driver.TextOf("WinReward0/Value"), ItemRewarded::AmountText(reward * 3));
+}
+
 TEST_F(ResultScreensFlowTest, WithoutAVideoTheWinScreenStaysAndContinueStillWorks) {
   Start([this] { w.Level(1, 1).targetEnemyKill = 3; });
   ASSERT_FALSE(HasFatalFailure());
