@@ -65,10 +65,14 @@ ButtonUpgrade::ButtonUpgrade(UpgradeType type, UpgradeManager& manager)
   SetInfo();
   bus_ = &EventManager::Instance();
   bus_->AddListener(this, &ButtonUpgrade::OnGoldChanged);
+  bus_->AddListener(this, &ButtonUpgrade::OnGoldReloaded);
 }
 
 ButtonUpgrade::~ButtonUpgrade() {
-  if (bus_) bus_->RemoveListener(this, &ButtonUpgrade::OnGoldChanged);
+  if (bus_) {
+    bus_->RemoveListener(this, &ButtonUpgrade::OnGoldChanged);
+    bus_->RemoveListener(this, &ButtonUpgrade::OnGoldReloaded);
+  }
 }
 
 std::string ButtonUpgrade::FormatPrice(const engine::BigInteger& price) {
@@ -125,7 +129,9 @@ void ButtonUpgrade::RecolourPrice() {
   priceColor_ = manager_.CanUpgrade(upgradeType_) ? PRICE_AFFORDABLE_COLOR : PRICE_UNAFFORDABLE_COLOR;
 }
 
-void ButtonUpgrade::OnGoldChanged(GoldChangedEvent&) {
+void ButtonUpgrade::OnGoldChanged(GoldChangedEvent&) { FollowGold(); }
+
+void ButtonUpgrade::FollowGold() {
   RecolourPrice();
   const bool canPay = manager_.CanUpgrade(upgradeType_);
   std::shared_ptr<GameConfig> config = Data<GameConfig>();
@@ -141,6 +147,8 @@ void ButtonUpgrade::OnGoldChanged(GoldChangedEvent&) {
     StartTutorial("StartBuy");
   }
 }
+
+void ButtonUpgrade::OnGoldReloaded(GoldChangedNeedAnimationEvent&) { FollowGold(); }
 
 void ButtonUpgrade::StartTutorial(const std::string& name) {
   if (links.startTutorial) links.startTutorial(name);

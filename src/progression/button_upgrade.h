@@ -72,6 +72,8 @@ class ButtonUpgrade {
   void SetInfo();
   void SetLevelUpInfo();
   void OnGoldChanged(GoldChangedEvent& e);
+  // Gold that arrived with flying coins raises only the counter's event; the offer must follow it too.
+  void OnGoldReloaded(GoldChangedNeedAnimationEvent& e);
   // True when the purchase went through (by video: when it ran, before the video).
   bool OnThisUpgradeClicked();
   // Plays the video for the level-up on offer; false when none is offered or no video can play.
@@ -83,6 +85,8 @@ class ButtonUpgrade {
   static std::string FormatLevelUp(UpgradeType type, int currentStep, float offeredStep);
 
  private:
+  // The price colour, the watch-an-ad offer and the buy-and-merge tutorial, for the gold now held.
+  void FollowGold();
   void RecolourPrice();
   void AfterPurchase();
   void StartTutorial(const std::string& name);

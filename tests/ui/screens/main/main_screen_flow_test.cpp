@@ -2,6 +2,7 @@
 // and merge wagons, the wagon counter and the boss-fight button.
 #include <gtest/gtest.h>
 
+#include "data/game_config.h"
 #include "engine/game_object.h"
 #include "engine/transform.h"
 #include "engine/tween/tween_manager.h"
@@ -89,15 +90,21 @@ TEST(MainScreen, BuyWithoutGoldChangesNothingAndShowsTheRedPrice) {
   w.player->ConsumeGold(w.player->currentGold);
   w.Frames(1);
   const int before = w.controller->WagonCount();
-  // Without gold the button either offers a video or shows the price in red.
-  if (w.driver.IsVisible("ButtonBuyWagon/PriceGroup")) {
-    EXPECT_EQ(w.driver.ColorOf("ButtonBuyWagon/PriceGroup/PriceText"), glm::vec4(1, 0, 0, 1));
-    ASSERT_TRUE(w.Press("ButtonBuyWagon"));
-    w.Frames(2);
-    EXPECT_EQ(w.controller->WagonCount(), before);
-  } else {
-    EXPECT_TRUE(w.driver.IsVisible("ButtonBuyWagon/AdsOffer"));
-  }
+  // At stage 1 no video is offered in the price's place: the price shows, in red.
+  ASSERT_LT(w.player->currentGameStage, w.gm->GetData<GameConfig>()->stageShowBuyUpgradeAdsBtn);
+  EXPECT_TRUE(w.driver.IsVisible("ButtonBuyWagon/PriceGroup"));
+  EXPECT_FALSE(w.driver.IsVisible("ButtonBuyWagon/AdsOffer"));
+  EXPECT_EQ(w.driver.ColorOf("ButtonBuyWagon/PriceGroup/PriceText"), glm::vec4(1, 0, 0, 1));
+  ASSERT_TRUE(w.Press("ButtonBuyWagon"));
+  w.Frames(2);
+  EXPECT_EQ(w.controller->WagonCount(), before);
+  EXPECT_EQ(w.player->currentGold, engine::BigInteger(0));
+
+  // Gold that arrives with flying coins turns the price white as well.
+  w.player->AddGoldWithoutReload(engine::BigInteger(1000000));
+  w.player->ReloadGold();
+  w.Frames(2);
+  EXPECT_EQ(w.driver.ColorOf("ButtonBuyWagon/PriceGroup/PriceText"), glm::vec4(1, 1, 1, 1));
 }
 
 TEST(MainScreen, MergeWagonButtonMergesTwoEqualWagons) {
