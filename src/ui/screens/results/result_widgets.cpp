@@ -37,27 +37,14 @@ std::string TierColorTag(ItemTier tier) {
 
 engine::Image& Icon(engine::Transform& parent, const std::string& name, const std::string& sprite, glm::vec2 anchor,
                     glm::vec2 position, float size) {
-  engine::GameObject& go = Place(parent, name, anchor, {0.5f, 0.5f}, position, {size, size});
-  auto* img = go.AddComponent<engine::Image>();
-  img->SetSprite({sprite, {size, size}, glm::vec4(0.f)});
-  img->SetPreserveAspect(true);
-  img->SetRaycastTarget(false);
-  return *img;
+  engine::Image& img = hud::Icon(parent, sprite, anchor, position, size);
+  img.GetGameObject().SetName(name);
+  return img;
 }
 
 engine::Text& Label(engine::Transform& parent, const std::string& name, const std::string& text, glm::vec2 anchor,
                     glm::vec2 position, glm::vec2 size, float fontSize, glm::vec4 color, engine::TextAnchor align) {
-  engine::GameObject& go = Place(parent, name, anchor, {0.5f, 0.5f}, position, size);
-  auto* t = go.AddComponent<engine::Text>();
-  t->SetText(text);
-  t->SetFontSize(fontSize);
-  t->SetBold(true);
-  t->SetColor(color);
-  t->SetAlignment(align);
-  t->SetRichText(true);
-  t->SetHorizontalOverflow(engine::HorizontalWrapMode::Overflow);
-  t->SetRaycastTarget(false);
-  return *t;
+  return hud::Label(parent, name, text, anchor, {0.5f, 0.5f}, position, size, fontSize, color, align);
 }
 
 engine::Button& PillButton(engine::Transform& parent, const std::string& name, const std::string& caption,
