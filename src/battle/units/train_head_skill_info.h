@@ -2,6 +2,7 @@
 // A train head's skill at the head's level: the catalogue's skill data (copied, so the info stays
 // valid whatever happens to the catalogue) and the damage of one projectile before bonuses.
 #include <algorithm>
+#include <string>
 
 #include "data/train_head_data.h"
 
@@ -20,4 +21,9 @@ struct TrainHeadSkillInfo {
     level = newLevel;
     Damage = std::max(0, data.BaseDamage + data.DmgIncreaseByLevelUp * (level - 1));
   }
+
+  // The catalogue's description with {0} = the projectile count, {1} = Damage and {2} = the
+  // seconds between volleys (1 / AtkSpeed, whole seconds; below one second with two digits);
+  // doubled braces show as one.
+  std::string GetDescription() const;
 };

@@ -15,6 +15,7 @@
 #include "battle/effects/vfx.h"
 #include "battle/game_mode.h"
 #include "battle/units/train_head_skill.h"
+#include "battle/units/train_head_skill_info.h"
 #include "battle/battle_test_support.h"
 #include "core/events/event_manager.h"
 #include "engine/anim/animator.h"
@@ -522,6 +523,28 @@ TEST_F(TrainHeadSkillTest, DataMistakesAreReportedAndFireNothing) {
     EXPECT_TRUE(launches.empty());
     EXPECT_TRUE(eng.GetLog().Contains(engine::LogLevel::Error, c.error)) << ErrorTexts();
     skill->SetFire(false);
+  }
+}
+
+TEST(TrainHeadSkillInfo, DescriptionShowsCountLevelDamageAndSecondsBetweenVolleys) {
+  TrainHeadSkillData data;
+  data.Description = "Fires {0} fireworks of {1} damage every {2} s {{boom}}";
+  data.ProjectileCount = 3;
+  data.BaseDamage = 40;
+  data.DmgIncreaseByLevelUp = 10;
+  struct Case {
+    float atkSpeed;
+    int level;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {0.25f, 1, "Fires 3 fireworks of 40 damage every 4 s {boom}"},
+      {0.3f, 3, "Fires 3 fireworks of 60 damage every 3 s {boom}"},   // 3.33 s cut to whole seconds
+      {4.f, 1, "Fires 3 fireworks of 40 damage every 0.25 s {boom}"},  // faster than one a second
+  };
+  for (const Case& c : cases) {
+    data.AtkSpeed = c.atkSpeed;
+    EXPECT_EQ(TrainHeadSkillInfo(data, c.level).GetDescription(), c.shown) << c.atkSpeed;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/game_manager.h"
+#include "battle/units/train_head_skill_info.h"
 #include "data/enums/enum_names.h"
 #include "data/train_head_data.h"
 #include "engine/game_object.h"
@@ -18,20 +19,8 @@ namespace {
 
 constexpr const char* LOG = "ui";
 constexpr const char* GREEN_TAG = "<color=#12FF00>";
-
-// "{0} projectiles, {1} damage, {2} seconds" filled with the skill's numbers.
-std::string SkillDescription(const TrainHeadSkillData& skill) {
-  std::string text = skill.Description;
-  const std::string values[] = {std::to_string(skill.ProjectileCount), std::to_string(skill.BaseDamage),
-                                std::to_string(skill.AtkSpeed)};
-  for (int i = 0; i < 3; ++i) {
-    const std::string key = "{" + std::to_string(i) + "}";
-    for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + values[i].size())) {
-      text.replace(at, key.size(), values[i]);
-    }
-  }
-  return text;
-}
+// A head is unlocked at level 1; its skill text shows that level's damage.
+constexpr int NEW_HEAD_LEVEL = 1;
 
 }  // namespace
 
@@ -118,7 +107,7 @@ void NewTrainUnlockPanel::SetInfosAndShow(int id) {
     if (auto* t = skillTrainHeadTitle.Get()) {
       t->SetText("<color=" + TierColorTag(rarity) + ">" + EnumName(info->skillData.Skill) + "</color>");
     }
-    if (auto* t = skillTrainHeadDes.Get()) t->SetText(SkillDescription(info->skillData));
+    if (auto* t = skillTrainHeadDes.Get()) t->SetText(TrainHeadSkillInfo(info->skillData, NEW_HEAD_LEVEL).GetDescription());
   }
   Show();
 }

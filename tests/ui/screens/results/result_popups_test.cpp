@@ -2,6 +2,8 @@
 // head popup's stars and shine.
 #include <gtest/gtest.h>
 
+#include "battle/units/train_head_skill_info.h"
+
 #include <string>
 #include <vector>
 
@@ -143,6 +145,14 @@ TEST(NewTrainUnlockPanelTest, StarsFollowTheRarityAndOnlyLegendaryShines) {
   }
   EXPECT_TRUE(popup->IsVisible());
   EXPECT_NE(w.driver.RichTextOf("NewTrainOwnedEffect").find(" Per Level)"), std::string::npos);
+  // The skill text of the first head: its level-1 damage and the seconds between volleys.
+  if (head.skillData.Skill != TrainHeadSkillType::None) {
+    const TrainHeadSkillData& skill = head.skillData;
+    const std::string des = w.driver.RichTextOf("NewTrainSkillDes");
+    EXPECT_NE(des.find(std::to_string(skill.BaseDamage)), std::string::npos) << des;
+    EXPECT_EQ(des.find("{"), std::string::npos) << des;
+    EXPECT_EQ(des, TrainHeadSkillInfo(skill, 1).GetDescription());
+  }
   w.Frames(20);
   ASSERT_TRUE(w.Press("ButtonCloseNewTrain"));
   EXPECT_FALSE(popup->IsVisible());

@@ -1,0 +1,39 @@
+#include "battle/units/train_head_skill_info.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+std::string IntervalText(float atkSpeed) {
+  if (!(atkSpeed > 0.f)) return "0";
+  const double interval = 1.0 / atkSpeed;
+  // Cut to whole seconds, except that a volley faster than one a second would read "every 0 s".
+  if (interval >= 1.0) return std::to_string(static_cast<long long>(interval));
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2g", interval);
+  return buf;
+}
+
+}  // namespace
+
+std::string TrainHeadSkillInfo::GetDescription() const {
+  const std::string values[] = {std::to_string(data.ProjectileCount), std::to_string(Damage),
+                                IntervalText(data.AtkSpeed)};
+  const std::string& format = data.Description;
+  std::string out;
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    const char c = format[i];
+    if ((c == '{' || c == '}') && i + 1 < format.size() && format[i + 1] == c) {
+      out += c;
+      ++i;
+    } else if (c == '{' && i + 2 < format.size() && format[i + 1] >= '0' && format[i + 1] <= '2' &&
+               format[i + 2] == '}') {
+      out += values[format[i + 1] - '0'];
+      i += 2;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
