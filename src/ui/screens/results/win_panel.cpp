@@ -104,6 +104,8 @@ void WinPanel::SetButtonsInteractable(bool on) {
 void WinPanel::SetInfosAndShow(const LevelRewardList& listItems, Action next, int targetEnemy, float timeOut,
                                bool isBossLevel, bool showReward, int rescueNum) {
   nextAction = std::move(next);
+  ++showCount_;
+  bonusTaken_ = false;
   SetButtonsInteractable(true);
   closeCall_.Kill();
   flyCall_.Kill();
@@ -177,9 +179,10 @@ void WinPanel::BuildChainActionsAndStartExecute() {
 
 void WinPanel::OnMoreRewardClicked() {
   engine::Handle<WinPanel> self(this);
-  RewardedVideo::Current().Show(AD_POSITION, [self] {
+  RewardedVideo::Current().Show(AD_POSITION, [self, showing = showCount_] {
     WinPanel* win = self.Get();
-    if (!win || !win->nextAction) return;
+    if (!win || !win->nextAction || win->showCount_ != showing || win->bonusTaken_) return;
+    win->bonusTaken_ = true;
     for (ItemRewarded* cell : win->ActiveItems()) cell->GetBonusReward(BONUS_MULTIPLIER);
     win->flyCall_.Kill();
     win->flyCall_ = engine::TweenManager::Instance().DelayedCall(

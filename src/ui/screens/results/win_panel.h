@@ -69,6 +69,10 @@ class WinPanel : public Kestrel::UI::BaseUI {
   void BuildChainActionsAndStartExecute();
 
   engine::Tween showCall_;
+  // The bonus is paid once per showing, however many videos end: a video may report its reward
+  // late, after a second press or even on a later win screen.
+  int showCount_ = 0;
+  bool bonusTaken_ = false;
   engine::Tween closeCall_;
   engine::Tween flyCall_;
 };

@@ -189,6 +189,30 @@ TEST_F(ResultScreensFlowTest, MoreRewardTriplesTheGoldThroughARewardedVideo) {
   EXPECT_EQ(w.controller->curLevel.level, 2);
 }
 
+TEST_F(ResultScreensFlowTest, VideosThatReportLatePayTheBonusOnce) {
+  std::vector<RewardedVideo::RewardCallback> pending;
+  RewardedVideo::Of(w.eng).show = [&](RewardedVideo::RewardCallback earned) {
+    pending.push_back(std::move(earned));
+    return true;
+  };
+  Start([this] { w.Level(1, 1).targetEnemyKill = 3; });
+  ASSERT_FALSE(HasFatalFailure());
+  const engine::BigInteger reward = RewardOf(w.stages->GetLevelReward(1, 1), ItemType::Gold);
+  WinLevel();
+  ASSERT_FALSE(HasFatalFailure());
+  w.Advance(WinPanel::WAIT_TIME + 0.4);
+  const engine::BigInteger gold = w.player->currentGold;
+  const int watched = w.player->watchedAdsCount;
+  // Two presses while the first video still plays; then both report their reward.
+  ASSERT_TRUE(w.Press("ButtonMoreReward"));
+  ASSERT_TRUE(w.Press("ButtonMoreReward"));
+  ASSERT_EQ(pending.size(), 2u);
+  for (auto& earned : pending) earned();
+  EXPECT_EQ(w.player->currentGold - gold, reward * 2);
+  EXPECT_EQ(w.player->watchedAdsCount, watched + 1);
+  EXPECT_EQ(w.tracking->Starting("event reward_completed").size(), 1u);
+}
+
 TEST_F(ResultScreensFlowTest, TheTripledCellCountsInPlainDigitsBelowTenThousand) {
   RewardedVideo::Of(w.eng).show = [](RewardedVideo::RewardCallback earned) {
     earned();
