@@ -59,14 +59,10 @@ class UiFwWorld : public UiWorld {
     return *panel;
   }
 
-  // Clicks like a player: the element must be visible and interactable when pressed. (The
-  // driver reads interactability after the click, so a button that closes its own panel or
-  // becomes the active tab reports NotInteractable although its click went through.)
+  // Clicks like a player: the element must be visible, reachable and interactable when pressed.
   ::testing::AssertionResult Press(std::string_view query) {
-    if (!driver.IsVisible(query)) return ::testing::AssertionFailure() << query << " is not visible";
-    if (!driver.IsInteractable(query)) return ::testing::AssertionFailure() << query << " is not interactable";
     const engine::ClickResult r = driver.Click(query);
-    if (r.Clicked() || r.outcome == engine::ClickOutcome::NotInteractable) return ::testing::AssertionSuccess();
+    if (r.Clicked()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << r.message;
   }
 

@@ -156,6 +156,10 @@ ClickResult UiTestDriver::Click(GameObject& target) {
     return result;
   }
   GameObject* handler = EventSystem::FindHandler<IPointerClickHandler>(hit->gameObject);
+  // Read before the click: a button may disable, hide or destroy itself when clicked.
+  const auto* selectable = handler ? handler->GetComponent<Selectable>() : nullptr;
+  const bool interactable = !selectable || selectable->IsInteractable();
+  const std::string handlerName = handler ? Describe(*handler) : std::string();
   events.PointerDown(point);
   events.PointerUp(point);
   if (!handler) {
@@ -163,14 +167,13 @@ ClickResult UiTestDriver::Click(GameObject& target) {
     result.message = "Nothing at the centre of " + name + " handles clicks";
     return result;
   }
-  auto* selectable = handler->GetComponent<Selectable>();
-  if (selectable && !selectable->IsInteractable()) {
+  if (!interactable) {
     result.outcome = ClickOutcome::NotInteractable;
-    result.message = Describe(*handler) + " is not interactable";
+    result.message = handlerName + " is not interactable";
     return result;
   }
   result.outcome = ClickOutcome::Clicked;
-  result.message = "Clicked " + Describe(*handler);
+  result.message = "Clicked " + handlerName;
   return result;
 }
 

@@ -28,7 +28,7 @@ enum class ClickOutcome {
   NotFound,         // no such object, or more than one
   NotVisible,       // inactive, transparent, or outside its canvas
   Blocked,          // something else catches the pointer at its centre
-  NotInteractable,  // it was clicked, but its control is not interactable
+  NotInteractable,  // its control was not interactable when clicked, so nothing happened
   NoClickHandler,   // the pointer reached it, but nothing there handles clicks
 };
 

@@ -68,9 +68,7 @@ bool PlayScriptRunner::Run(const PlayStep& step, double now) {
     case PlayStepType::Click: {
       engine::UiTestDriver driver(eng_);
       const engine::ClickResult r = driver.Click(step.target);
-      // A button that hides itself when clicked reads as not interactable afterwards; the click
-      // still went through.
-      if (r.Clicked() || r.outcome == engine::ClickOutcome::NotInteractable) {
+      if (r.Clicked()) {
         engine::Log::Info(LOG, Where(step) + ": " + r.message);
       } else {
         Fail(step, r.message);

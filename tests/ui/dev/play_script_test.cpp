@@ -187,6 +187,28 @@ TEST_F(PlayScriptRunnerTest, ACoveredButtonIsNotClicked) {
   EXPECT_EQ(Logged(engine::LogLevel::Error, "was blocked by 'Canvas/Cover'"), 1u);
 }
 
+TEST_F(PlayScriptRunnerTest, ADisabledButtonIsAFailedClickAndOneThatDisablesItselfIsNot) {
+  auto* button = Root().Find("TestButton")->GetGameObject().GetComponent<engine::Button>();
+  button->SetInteractable(false);
+  {
+    PlayScriptRunner runner(eng, Script("click TestButton\n"), hooks);
+    Advance(0.1);
+    EXPECT_TRUE(clickTimes.empty());
+    EXPECT_EQ(runner.Failures(), 1);
+    EXPECT_EQ(Logged(engine::LogLevel::Error, "is not interactable"), 1u);
+  }
+  // A button that switches itself off when pressed (a claim button) was still clicked.
+  button->SetInteractable(true);
+  engine::Handle<engine::Button> h(button);
+  button->OnClick().AddListener([h] {
+    if (h) h->SetInteractable(false);
+  });
+  PlayScriptRunner runner(eng, Script("click TestButton\n"), hooks);
+  Advance(0.1);
+  EXPECT_EQ(clickTimes.size(), 1u);
+  EXPECT_EQ(runner.Failures(), 0);
+}
+
 TEST_F(PlayScriptRunnerTest, WaitForGoesOnOnceTheElementShows) {
   engine::GameObject& later = Box("LaterButton", Root(), {0, 400}, {200, 100});
   later.AddComponent<engine::Image>();

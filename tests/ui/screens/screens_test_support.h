@@ -16,13 +16,10 @@ class ScreenWorld : public controller_test::BattleWorld {
  public:
   ScreenWorld() : driver(eng) {}
 
-  // The element must be visible and interactable when pressed. (The driver reads interactability
-  // after the click, so a button that hides itself reports NotInteractable although it worked.)
+  // Clicks like a player: the element must be visible, reachable and interactable when pressed.
   ::testing::AssertionResult Press(std::string_view query) {
-    if (!driver.IsVisible(query)) return ::testing::AssertionFailure() << query << " is not visible";
-    if (!driver.IsInteractable(query)) return ::testing::AssertionFailure() << query << " is not interactable";
     const engine::ClickResult r = driver.Click(query);
-    if (r.Clicked() || r.outcome == engine::ClickOutcome::NotInteractable) return ::testing::AssertionSuccess();
+    if (r.Clicked()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << r.message;
   }
 
