@@ -1,5 +1,6 @@
 #include "ui/screens/results/lose_panel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -99,7 +100,8 @@ void LosePanel::OnOutAnimationStart() { countingDown_ = false; }
 void LosePanel::ShowRetryText() {
   if (auto* t = textRetry.Get()) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.0f", static_cast<double>(autoCloseTimer));
+    // The last frame takes the timer a little below 0, which would print "-0".
+    std::snprintf(buf, sizeof buf, "%.0f", static_cast<double>(std::max(0.f, autoCloseTimer)));
     t->SetText("Retry(" + std::string(buf) + ")");
   }
 }

@@ -283,8 +283,12 @@ TEST_F(ResultScreensFlowTest, ALossByTimeRetriesByItselfAfterTheCountdown) {
   EXPECT_EQ(w.controller->state, GameState::GameOver);
   EXPECT_EQ(w.driver.TextOf("ButtonRetryText"), "Retry(3)");
 
-  // The countdown ends: the same level starts again.
-  w.Advance(3.2);
+  // The countdown ends: the same level starts again. It never reads below Retry(0).
+  for (int i = 0; i < static_cast<int>(3.2 / FRAME); ++i) {
+    w.eng.Step(FRAME);
+    const std::string shown = w.driver.TextOf("ButtonRetryText");
+    EXPECT_EQ(shown.find('-'), std::string::npos) << shown;
+  }
   EXPECT_EQ(w.controller->state, GameState::Battle);
   w.HoldFire();
   EXPECT_EQ(w.controller->curLevel.level, 1);
