@@ -158,9 +158,48 @@ bool PlayerPrefsExtension::GetFlag(std::string_view key, bool defaultValue) {
 
 void PlayerPrefsExtension::SetFlag(std::string_view key, bool value) { PlayerPrefs::SetInt(key, value ? 1 : 0); }
 
+std::optional<PlayerPrefsExtension::StoredEntry> PlayerPrefsExtension::ReadStored(std::string_view key) {
+  if (!PlayerPrefs::HasKey(key)) return std::nullopt;
+  // An entry of another kind gives the default, so one that ignores both defaults is of that kind.
+  const std::int32_t a = PlayerPrefs::GetInt(key, 0);
+  if (a != 0 || PlayerPrefs::GetInt(key, 1) != 1) return StoredEntry{std::to_string(a), a, true};
+  const std::int64_t l = PlayerPrefs::GetLong(key, 0);
+  if (l != 0 || PlayerPrefs::GetLong(key, 1) != 1) return StoredEntry{std::to_string(l), l, false};
+  StoredEntry stored{PlayerPrefs::GetString(key, ""), std::nullopt, false, true};
+  std::int64_t parsed = 0;
+  if (player_prefs_detail::ParseText(stored.text, parsed)) stored.value = parsed;
+  return stored;
+}
+
+int PlayerPrefsExtension::GetIntInRange(std::string_view owner, std::string_view key, int defaultValue, int lo, int hi,
+                                        bool* unreadable) {
+  std::optional<StoredEntry> stored = ReadStored(key);
+  if (!stored) return defaultValue;
+  const bool inRange = stored->value && *stored->value >= lo && *stored->value <= hi;
+  if (inRange && stored->isInt32) return static_cast<int>(*stored->value);
+  if (inRange) {
+    engine::Log::Warning(std::string(owner) + " : key : " + std::string(key) + " : the number \"" + stored->text +
+                         "\" was stored as another kind of entry; it is taken and saved as a whole number");
+    return static_cast<int>(*stored->value);
+  }
+  const std::string sideKey = std::string(key) + std::string(UNREADABLE_SUFFIX);
+  engine::Log::Error(std::string(owner) + " : key : " + std::string(key) + " : the stored value \"" + stored->text +
+                     "\" is not a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                     "; using " + std::to_string(defaultValue) + " and keeping the value under " + sideKey);
+  PlayerPrefs::SetString(sideKey, stored->text);
+  if (unreadable) *unreadable = true;
+  return defaultValue;
+}
+
 engine::BigInteger PlayerPrefsExtension::GetBigInteger(std::string_view key, const engine::BigInteger& defaultValue) {
-  if (!PlayerPrefs::HasKey(key)) return defaultValue;
-  const std::string text = PlayerPrefs::GetString(key, defaultValue.ToString());
+  std::optional<StoredEntry> stored = ReadStored(key);
+  if (!stored) return defaultValue;
+  if (!stored->isText) {
+    engine::Log::Warning("GetBigInteger : key : " + std::string(key) + " : the number " + stored->text +
+                         " was stored as another kind of entry; it is taken and saved as text");
+    return engine::BigInteger(*stored->value);
+  }
+  const std::string& text = stored->text;
   if (auto value = engine::BigInteger::TryParse(text)) return std::move(*value);
   const std::string sideKey = std::string(key) + std::string(UNREADABLE_SUFFIX);
   engine::Log::Error("GetBigInteger error : key : " + std::string(key) + " : the stored text \"" + text +

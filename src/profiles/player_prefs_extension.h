@@ -117,10 +117,28 @@ class PlayerPrefsExtension {
     return T{};
   }
 
+  // What is stored under a key whatever its kind: its text and the whole number it holds, if any.
+  // Nothing for an absent key.
+  struct StoredEntry {
+    std::string text;                   // as written, for the log and the side copy
+    std::optional<std::int64_t> value;  // the whole number it holds, if any
+    bool isInt32 = false;
+    bool isText = false;
+  };
+  static std::optional<StoredEntry> ReadStored(std::string_view key);
+
+  // The stored whole number when it lies in [lo, hi] (one stored as another kind of entry is taken
+  // with a warning). Otherwise the error names `owner`, the key and the value, the stored form is
+  // copied to "<key>.unreadable" so that it survives the next save of the key, `*unreadable` is
+  // set, and defaultValue is given. An absent key gives defaultValue.
+  static int GetIntInRange(std::string_view owner, std::string_view key, int defaultValue, int lo, int hi,
+                           bool* unreadable = nullptr);
+
   static bool GetFlag(std::string_view key, bool defaultValue = false);
   static void SetFlag(std::string_view key, bool value);
 
-  // An absent entry gives defaultValue. A stored text that is not a decimal number is logged with
+  // An absent entry gives defaultValue; a whole number stored as another kind of entry is taken
+  // with a warning. A stored text that is not a decimal number is logged with
   // the key and the text, copied to "<key>.unreadable" so that it survives the next save of the
   // key, and gives defaultValue; the entry itself is left as it is.
   static engine::BigInteger GetBigInteger(std::string_view key, const engine::BigInteger& defaultValue = {});

@@ -1,6 +1,7 @@
 #include "profiles/player_profile.h"
 
 #include <cmath>
+#include <limits>
 
 #include "core/utils/ks_date_time.h"
 #include "core/utils/time_utils.h"
@@ -45,15 +46,22 @@ void PlayerProfile::Load() {
 
   currentGold = PlayerPrefsExtension::GetBigInteger(GOLD, 0);
   currentDiamond = PlayerPrefsExtension::GetBigInteger(DIAMOND, 0);
-  currentGameLevel = PlayerPrefs::GetInt(GAME_LEVEL, 1);
-  currentGameStage = PlayerPrefs::GetInt(GAME_STAGE, 1);
-  currentPlayerLevel = PlayerPrefs::GetInt(PLAYER_LEVEL, 1);
-  currentExp = PlayerPrefs::GetInt(EXP, 0);
+  // A position, level or count out of its range is logged and kept aside under "<key>.unreadable";
+  // the game goes on from the default instead of from a stage 0 or a negative count.
+  constexpr int MAX = std::numeric_limits<int>::max();
+  auto read = [](std::string_view key, int defaultValue, int lo, bool* unreadable = nullptr) {
+    return PlayerPrefsExtension::GetIntInRange("PlayerProfile", key, defaultValue, lo, MAX, unreadable);
+  };
+  bool positionUnreadable = false;
+  currentGameLevel = read(GAME_LEVEL, 1, 1, &positionUnreadable);
+  currentGameStage = read(GAME_STAGE, 1, 1, &positionUnreadable);
+  currentPlayerLevel = read(PLAYER_LEVEL, 1, 1);
+  currentExp = read(EXP, 0, 0);
   isFirstTimeOpen = PlayerPrefsExtension::GetFlag(IS_FIRST_TIME_OPEN, false);
-  x2SpeedTime = PlayerPrefs::GetInt(X2_SPEED_TIME, 0);
-  maxWagonCount = PlayerPrefs::GetInt(WAGON_MAX, config ? config->maxWagonCount : 0);
+  x2SpeedTime = read(X2_SPEED_TIME, 0, 0);
+  maxWagonCount = read(WAGON_MAX, config ? config->maxWagonCount : 0, 0);
   LevelUpBonusWaitClaim = PlayerPrefsExtension::GetListInt(LEVEL_BONUS_WAIT);
-  watchedAdsCount = PlayerPrefs::GetInt(WATCHED_ADS_COUNT, 0);
+  watchedAdsCount = read(WATCHED_ADS_COUNT, 0, 0);
   trainTicket = PlayerPrefsExtension::GetBigInteger(TRAIN_TICKET, 0);
   currentLevelUpBonus.clear();
   for (BonusStatsType type : levelUpBonusTypes) currentLevelUpBonus[type] = PlayerPrefs::GetInt(LevelUpBonusKey(type), 1);
@@ -66,14 +74,16 @@ void PlayerProfile::Load() {
   }
 
   LoadSessionInfo();
-  ApplyTutorialCorrections();
+  // An unreadable stage or level reads as 1-1, which must not pass for a restarted first tutorial
+  // and wipe the gold.
+  ApplyTutorialCorrections(!positionUnreadable);
 }
 
-void PlayerProfile::ApplyTutorialCorrections() {
+void PlayerProfile::ApplyTutorialCorrections(bool positionKnown) {
   TutorialProfile* tutorial =
       Resolve(links.tutorialProfile, "TutorialProfile", "the tutorial corrections of the load are skipped");
   if (!tutorial) return;
-  if (!tutorial->isCompleteBuyAndMerge && currentGameStage <= 1 && currentGameLevel <= 1) {
+  if (positionKnown && !tutorial->isCompleteBuyAndMerge && currentGameStage <= 1 && currentGameLevel <= 1) {
     // A restarted first tutorial starts from nothing.
     currentGold = 0;
     currentExp = 0;

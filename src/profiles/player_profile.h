@@ -173,5 +173,6 @@ class PlayerProfile : public IProfile {
 
  private:
   void ShowRefusal(std::string_view text) const;
-  void ApplyTutorialCorrections();
+  // positionKnown: the stored stage and level were readable (else the gold and experience stay).
+  void ApplyTutorialCorrections(bool positionKnown);
 };

@@ -12,43 +12,9 @@
 
 namespace {
 
-// What is stored under a key, whatever its kind; nothing for an absent key.
-struct StoredValue {
-  std::string text;                   // as written, for the log and the side copy
-  std::optional<std::int64_t> value;  // the whole number it holds, if any
-  bool isInt32 = false;
-};
-
-std::optional<StoredValue> ReadStored(std::string_view key) {
-  if (!PlayerPrefs::HasKey(key)) return std::nullopt;
-  // An entry of another kind gives the default, so one that ignores both defaults is of that kind.
-  const std::int32_t a = PlayerPrefs::GetInt(key, 0);
-  if (a != 0 || PlayerPrefs::GetInt(key, 1) != 1) return StoredValue{std::to_string(a), a, true};
-  const std::int64_t l = PlayerPrefs::GetLong(key, 0);
-  if (l != 0 || PlayerPrefs::GetLong(key, 1) != 1) return StoredValue{std::to_string(l), l, false};
-  StoredValue stored{PlayerPrefs::GetString(key, ""), std::nullopt, false};
-  std::int64_t parsed = 0;
-  if (player_prefs_detail::ParseText(stored.text, parsed)) stored.value = parsed;
-  return stored;
-}
-
 // The stored whole number in [lo, hi], else the default with the stored form kept aside.
 int ReadInt(std::string_view key, int defaultValue, int lo, int hi) {
-  std::optional<StoredValue> stored = ReadStored(key);
-  if (!stored) return defaultValue;
-  const bool inRange = stored->value && *stored->value >= lo && *stored->value <= hi;
-  if (inRange && stored->isInt32) return static_cast<int>(*stored->value);
-  if (inRange) {
-    engine::Log::Warning("UpgradeProfile : key : " + std::string(key) + " : the number \"" + stored->text +
-                         "\" was stored as another kind of entry; it is taken and saved as a whole number");
-    return static_cast<int>(*stored->value);
-  }
-  const std::string sideKey = std::string(key) + std::string(UpgradeProfile::UNREADABLE_SUFFIX);
-  engine::Log::Error("UpgradeProfile : key : " + std::string(key) + " : the stored value \"" + stored->text +
-                     "\" is not a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + "; using " +
-                     std::to_string(defaultValue) + " and keeping the value under " + sideKey);
-  PlayerPrefs::SetString(sideKey, stored->text);
-  return defaultValue;
+  return PlayerPrefsExtension::GetIntInRange("UpgradeProfile", key, defaultValue, lo, hi);
 }
 
 int Find(const std::map<UpgradeType, int>& values, UpgradeType type, int fallback) {

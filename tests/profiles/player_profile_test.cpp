@@ -294,6 +294,51 @@ TEST_F(PlayerProfileTest, CorruptGoldTextIsLoggedKeptAsideAndReadAsZero) {
   EXPECT_EQ(Store().GetString("gold.unreadable"), "12x45");
 }
 
+TEST_F(PlayerProfileTest, OutOfRangeCountsAreLoggedKeptAsideAndReadAsTheirDefaults) {
+  const struct {
+    const char* key;
+    int stored;
+  } cases[] = {{"game_stage", 0}, {"game_level", -2}, {"player_level", 0}, {"exp", -40},
+               {"max_wagon", -4}, {"watched_ads_count", -1}, {"x2_speed_time", -9}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    Store().DeleteAll();
+    PlayerPrefs::SetInt(c.key, c.stored);
+    ProfileSet p;
+    p.LoadAll();
+    EXPECT_EQ(Errors(std::string("key : ") + c.key + " :"), 1u);
+    p.player.Save();
+    EXPECT_EQ(Store().GetString(std::string(c.key) + ".unreadable"), std::to_string(c.stored));
+  }
+  ProfileSet p;
+  EXPECT_EQ(p.player.currentGameStage, 1);
+}
+
+TEST_F(PlayerProfileTest, AnUnreadableStageDoesNotPassForARestartedTutorial) {
+  PlayerPrefs::SetString("gold", "999999");
+  PlayerPrefs::SetInt("exp", 40);
+  PlayerPrefs::SetString("game_stage", "oops");
+  PlayerPrefs::SetInt("isCompleteBuyAndMerge", 0);
+  ProfileSet p;
+  p.LoadAll();
+  EXPECT_EQ(p.player.currentGameStage, 1);
+  EXPECT_EQ(p.player.currentGold, BigInteger(999999)) << "a real restarted tutorial would start from 0";
+  EXPECT_EQ(p.player.currentExp, 40);
+  EXPECT_EQ(Errors("game_stage"), 1u);
+}
+
+TEST_F(PlayerProfileTest, GoldStoredAsANumberEntryIsTakenWithAWarning) {
+  PlayerPrefs::SetInt("gold", 5000);
+  PlayerPrefs::SetLong("diamond", 7000000000);
+  PlayerPrefs::SetInt("game_stage", 2);  // past the first tutorial, which starts from 0 gold
+  ProfileSet p;
+  p.LoadAll();
+  EXPECT_EQ(p.player.currentGold, BigInteger(5000));
+  EXPECT_EQ(p.player.currentDiamond, BigInteger(7000000000L));
+  p.player.Save();
+  EXPECT_EQ(Store().GetString("gold"), "5000");
+}
+
 TEST_F(PlayerProfileTest, SaveWritesEveryKeyAndTheSessionMoments) {
   ProfileSet p;
   p.LoadAll();
