@@ -520,7 +520,11 @@ void GameController::LaunchCountDown(std::shared_ptr<CountDown>& countDown, int 
 }
 
 void GameController::CancelCountDown(std::shared_ptr<CountDown>& countDown) {
-  if (countDown && countDown->State() == ProcessState::STARTED) countDown->Cancel();
+  // A countdown that has just reached 0 reports it on the next pass of the manager; cancelled
+  // now, it never does (a kill target reached in between must not be lost to the old timer).
+  if (!countDown) return;
+  const ProcessState state = countDown->State();
+  if (state == ProcessState::STARTED || state == ProcessState::TERMINATED) countDown->Cancel();
 }
 
 void GameController::LevelCountDownUpdated(int current) {

@@ -95,6 +95,28 @@ TEST_F(GameControllerFlowTest, KillsOutsideABattleAreIgnored) {
   EXPECT_EQ(w.player->currentGameLevel, 2);
 }
 
+TEST_F(GameControllerFlowTest, AKillTargetReachedJustAfterTheTimerShowedZeroStartsTheBossFight) {
+  w.Prepare();
+  const int lastLevel = static_cast<int>(w.stages->GetStageData(1)->levels.size());
+  LevelData& level = w.Level(1, lastLevel);
+  level.timeOut = 2;
+  level.targetEnemyKill = 2;
+  level.initEnemy = 5;
+  w.player->currentGameLevel = lastLevel;
+  bool zeroShown = false;
+  w.EnterGameplay([&](GameControllerLinks& links) { links.showLevelTime = [&](int t) { zeroShown |= t == 0; }; });
+  w.WaitForBattle();
+  for (int guard = 0; !zeroShown && guard < 600; ++guard) w.eng.Step(controller_test::FRAME);
+  ASSERT_TRUE(zeroShown);
+  ASSERT_EQ(w.controller->state, GameState::Battle) << "the timer reports its end on the next frame";
+  ASSERT_TRUE(w.KillNormal(2));
+  ASSERT_TRUE(w.controller->isBossLevel);
+  w.Advance(0.5);
+  EXPECT_EQ(w.controller->state, GameState::Battle) << "the finished level timer must not end the boss fight";
+  EXPECT_FALSE(w.controller->isBossLevelLost);
+  EXPECT_TRUE(Finishes().empty());
+}
+
 TEST_F(GameControllerFlowTest, TheLastLevelsKillTargetStartsTheBossFightAndTheBossWinsTheStage) {
   w.Prepare();
   const int lastLevel = static_cast<int>(w.stages->GetStageData(4)->levels.size());
