@@ -7,7 +7,7 @@
 //   wagons in the player profile.
 // - MergeWagons starts a merge pass of up to the current MergeWagon bonus of adjacent equal pairs;
 //   false when no pass could start (nothing merged).
-// - CanMerge: some two adjacent wagons have the same level and no merge is running.
+// - CanMerge: some two adjacent wagons have the same level below the top one and no merge is running.
 // - WagonCount: the wagons on the train now.
 class IUpgradeBattle {
  public:

@@ -342,7 +342,8 @@ void Train::SpawnLevelUpEffect(Wagon& wagon) {
 bool Train::CanMerge() const {
   if (isMerging_) return false;
   for (std::size_t i = 0; i + 1 < wagons.size(); ++i) {
-    if (wagons[i]->level == wagons[i + 1]->level) return true;
+    // Two top-level wagons do not merge: offering them would charge for a merge that never comes.
+    if (wagons[i]->level == wagons[i + 1]->level && wagons[i]->level < WagonData::WAGON_MAX_LEVEL) return true;
   }
   return false;
 }

@@ -91,6 +91,7 @@ class Train : public engine::Component {
   void SetPathPercent(double percent);
   Wagon* SpawnWagon(int level);
   bool MergeWagons();
+  // Two adjacent wagons of the same level below the top level, and no merge running.
   bool CanMerge() const;
   Robot* SpawnBot(int petId, int petLevel);
   void SetTrainHead();

@@ -57,10 +57,10 @@ INSTANTIATE_TEST_SUITE_P(
         MergeCase{"SkipsUnequalNeighbours", {3, 1, 1, 2}, 1, {3, 2, 2}, {"merge_wagon level=2"}}),
     [](const ::testing::TestParamInfo<MergeCase>& info) { return std::string(info.param.name); });
 
-TEST_F(TrainTest, TopLevelWagonsCanMergeButNothingMergesAndTheSequenceEndsAtOnce) {
+TEST_F(TrainTest, TopLevelWagonsAreNoMergeAndASequenceStartedAnywayEndsAtOnce) {
   SetMergeBonus(3);
   Train* train = MakeTrain({12, 12});
-  EXPECT_TRUE(train->CanMerge());
+  EXPECT_FALSE(train->CanMerge()) << "a merge of two top-level wagons would be paid for and never happen";
   ASSERT_TRUE(train->MergeWagons());
   EXPECT_FALSE(train->IsMerging()) << "no pass found a pair: the sequence ends within the call";
   EXPECT_EQ(train->WagonLevels(), (std::vector<int>{12, 12}));
