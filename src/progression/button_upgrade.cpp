@@ -168,7 +168,12 @@ bool ButtonUpgrade::OnThisUpgradeClicked() {
     return bought;
   }
 
-  // The purchase runs now; the wagons come with the reward.
+  // The purchase runs now; the wagons come with the reward. With no video to play it would be a
+  // free purchase, tap after tap.
+  if (!RewardedVideo::Current().IsAvailable()) {
+    engine::Log::Warning("ButtonUpgrade : no rewarded video can play; " + typeName + " is not bought");
+    return false;
+  }
   if (!manager_.CheckUpgrade(upgradeType_, true)) return false;
   AfterPurchase();
   UpgradeManager* manager = &manager_;

@@ -25,4 +25,6 @@ class RewardedVideo {
 
   // `feature` names the caller in the error when nothing can play.
   bool Show(std::string_view feature, RewardCallback onRewardEarned);
+  // False when no video source is set, so Show would refuse: for features that must not act first.
+  bool IsAvailable() const { return static_cast<bool>(show); }
 };

@@ -158,6 +158,17 @@ TEST_F(ButtonUpgradeTest, ARefusedVideoPurchasePlaysNoVideo) {
   EXPECT_EQ(tooltips, std::vector<std::string>{"No wagons to merge !"});
 }
 
+TEST_F(ButtonUpgradeTest, WithNoVideoToPlayTheOfferBuysNothing) {
+  ButtonUpgrade button(UpgradeType::AttackBonus);
+  SetGold(50);
+  ASSERT_TRUE(button.IsAdsOfferShown());
+  RewardedVideo::Of(eng).show = nullptr;
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(button.OnThisUpgradeClicked());
+  EXPECT_EQ(manager().GetCurrentUpgradeBonus(UpgradeType::AttackBonus), 0) << "no free bonus, tap after tap";
+  EXPECT_EQ(player->currentGold, engine::BigInteger(50));
+  EXPECT_EQ(eng.GetLog().Count(engine::LogLevel::Warning, "no rewarded video can play"), 3u);
+}
+
 TEST_F(ButtonUpgradeTest, TheWagonLevelUpReadsTwoWagonsAtOnce) {
   ButtonUpgrade button(UpgradeType::BuyWagon);
   battle.wagonCount = 0;
