@@ -180,12 +180,16 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::filesystem::path& file, 
                               "); it was moved to " + Quoted(*aside);
     store->movedAside_ = aside;
     store->values_.clear();
+    store->dirty_.clear();
     reason.clear();
     if (store->OpenDatabase(reason) != OpenStatus::Ok) {
       log.Write(LogLevel::Error, LOG_CATEGORY, moved + ", but no new store could be created there: " + reason);
       return nullptr;
     }
     log.Write(LogLevel::Error, LOG_CATEGORY, moved + " and a new, empty store was created in its place");
+  }
+  for (const std::string& p : store->rowProblems_) {
+    log.Write(LogLevel::Error, LOG_CATEGORY, "The preference store " + Quoted(file) + ": " + p);
   }
   return store;
 }
@@ -363,6 +367,13 @@ PrefsStore::OpenStatus PrefsStore::LoadAll(std::string& reason) {
     if (column != PREFS_COLUMNS.size()) return damaged("the table \"prefs\" is missing or incomplete");
   }
 
+  struct UnreadableEntry {
+    std::string key;
+    std::string raw;
+    std::string problem;
+  };
+  std::vector<UnreadableEntry> unreadable;
+  rowProblems_.clear();
   Statement rows(db_, "SELECT key, kind, value FROM prefs");
   if (rows.PrepareResult() != SQLITE_OK) {
     reason = "reading the entries failed: " + ErrorText(db_, rows.PrepareResult());
@@ -376,10 +387,11 @@ PrefsStore::OpenStatus PrefsStore::LoadAll(std::string& reason) {
     const int valueType = sqlite3_column_type(s, 2);
     const std::int64_t kind = sqlite3_column_type(s, 1) == SQLITE_INTEGER ? sqlite3_column_int64(s, 1) : -1;
     Value value;
+    std::string problem;
     if (kind == static_cast<int>(PrefKind::Int32) && valueType == SQLITE_INTEGER) {
       const std::int64_t v = sqlite3_column_int64(s, 2);
       if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) {
-        return damaged("the 32-bit entry \"" + key + "\" holds " + std::to_string(v));
+        problem = "is a 32-bit entry holding " + std::to_string(v);
       }
       value = static_cast<std::int32_t>(v);
     } else if (kind == static_cast<int>(PrefKind::Int64) && valueType == SQLITE_INTEGER) {
@@ -387,9 +399,22 @@ PrefsStore::OpenStatus PrefsStore::LoadAll(std::string& reason) {
     } else if (kind == static_cast<int>(PrefKind::Text) && valueType == SQLITE_TEXT) {
       value = ColumnText(s, 2);
     } else {
-      return damaged("the entry \"" + key + "\" has a kind and value that do not match");
+      problem = "has a kind and value that do not match";
     }
-    values_.insert_or_assign(std::move(key), std::move(value));
+    if (problem.empty()) {
+      values_.insert_or_assign(std::move(key), std::move(value));
+    } else {
+      // One bad entry costs that entry only: the rest of the player's data stays, and the raw
+      // value is kept as text beside it.
+      unreadable.push_back({std::move(key), ColumnText(s, 2), std::move(problem)});
+    }
+  }
+  for (UnreadableEntry& u : unreadable) {
+    const std::string sideKey = u.key + std::string(UNREADABLE_SUFFIX);
+    rowProblems_.push_back("the entry \"" + u.key + "\" " + u.problem + "; it is left out and its value \"" +
+                           u.raw + "\" kept under \"" + sideKey + "\"");
+    values_.insert_or_assign(sideKey, std::move(u.raw));
+    MarkDirty(sideKey, false);
   }
   if (rc != SQLITE_DONE) {
     reason = "reading the entries failed: " + ErrorText(db_, rc);

@@ -4,6 +4,8 @@
 // commits everything changed since the previous flush in one transaction, so the file always
 // holds exactly the state of one complete flush.
 //
+// An entry whose kind and value do not agree (or a 32-bit entry out of range) is left out with an
+// error; its raw value is kept as text under "<key>.unreadable" and written with the next flush.
 // Opening a file that cannot be read as a store (not a database, damaged, wrong schema) moves it
 // aside as "<name>.corrupt-<stamp>" (with its -wal, -shm and -journal files) with an error naming
 // both paths and starts a fresh store; nothing is overwritten in place. A store written by a newer
@@ -17,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -29,6 +32,7 @@ enum class PrefKind : int { Int32 = 0, Int64 = 1, Text = 2 };
 
 class PrefsStore {
  public:
+  static constexpr std::string_view UNREADABLE_SUFFIX = ".unreadable";
   using Value = std::variant<std::int32_t, std::int64_t, std::string>;
 
   // Opens or creates the store at `file` (its folder is created). Returns null, with the reason
@@ -91,6 +95,7 @@ class PrefsStore {
   std::optional<std::filesystem::path> movedAside_;
   std::map<std::string, Value, std::less<>> values_;
   std::map<std::string, bool, std::less<>> dirty_;  // key -> deleted
+  std::vector<std::string> rowProblems_;  // the entries left out by the last load, for the log
   bool clearAll_ = false;
   // Identity of the file when it was opened: writes into a file that was since deleted or
   // replaced would be lost without an error from SQLite.

@@ -208,26 +208,6 @@ const DamageCase DAMAGE_CASES[] = {
      [](const std::filesystem::path& f) {
        RawExec(f, "CREATE TABLE prefs (key TEXT PRIMARY KEY, value); PRAGMA user_version = 1;");
      }},
-    {"text under the 32-bit kind",
-     [](const std::filesystem::path& f) {
-       WriteGoodStore(f, 1);
-       RawExec(f, "INSERT INTO prefs VALUES ('bad', 0, 'twelve')");
-     }},
-    {"32-bit entry out of range",
-     [](const std::filesystem::path& f) {
-       WriteGoodStore(f, 1);
-       RawExec(f, "INSERT INTO prefs VALUES ('bad', 0, 4294967296)");
-     }},
-    {"unknown kind",
-     [](const std::filesystem::path& f) {
-       WriteGoodStore(f, 1);
-       RawExec(f, "INSERT INTO prefs VALUES ('bad', 7, 1)");
-     }},
-    {"integer under the text kind",
-     [](const std::filesystem::path& f) {
-       WriteGoodStore(f, 1);
-       RawExec(f, "INSERT INTO prefs VALUES ('bad', 2, 5)");
-     }},
 };
 
 TEST_F(PrefsStoreTest, DamagedFileIsMovedAsideAndAFreshStoreWorks) {
@@ -257,6 +237,44 @@ TEST_F(PrefsStoreTest, DamagedFileIsMovedAsideAndAFreshStoreWorks) {
     ASSERT_TRUE(again);
     EXPECT_FALSE(again->MovedAside().has_value());
     EXPECT_EQ(again->GetInt("fresh"), 1);
+  }
+}
+
+// One entry whose kind and value disagree costs that entry only.
+TEST_F(PrefsStoreTest, ABadEntryIsLeftOutAndKeptAsideWhileTheRestLoads) {
+  const struct {
+    const char* name;
+    const char* insert;
+    const char* raw;
+  } cases[] = {
+      {"text under the 32-bit kind", "INSERT INTO prefs VALUES ('bad', 0, 'twelve')", "twelve"},
+      {"32-bit entry out of range", "INSERT INTO prefs VALUES ('bad', 0, 4294967296)", "4294967296"},
+      {"unknown kind", "INSERT INTO prefs VALUES ('bad', 7, 1)", "1"},
+      {"integer under the text kind", "INSERT INTO prefs VALUES ('bad', 2, 5)", "5"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir caseDir;
+    const auto caseFile = caseDir / "prefs.sqlite3";
+    WriteGoodStore(caseFile, 3);
+    RawExec(caseFile, c.insert);
+    log.ClearRecords();
+
+    auto store = PrefsStore::Open(caseFile, log);
+    ASSERT_TRUE(store);
+    EXPECT_FALSE(store->MovedAside().has_value()) << "the file is not thrown away for one entry";
+    EXPECT_EQ(store->GetString("key2"), std::string(200, 'c')) << "the other entries load";
+    EXPECT_FALSE(store->HasKey("bad"));
+    EXPECT_EQ(store->GetString("bad.unreadable"), c.raw);
+    EXPECT_EQ(log.Count(LogLevel::Error, "\"bad\""), 1u);
+    // The kept value reaches the file with the next flush.
+    ASSERT_TRUE(store->Flush());
+    store.reset();
+    Log quiet(false);
+    auto again = PrefsStore::Open(caseFile, quiet);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->GetString("bad.unreadable"), c.raw);
+    EXPECT_EQ(again->GetString("key0"), std::string(200, 'a'));
   }
 }
 
