@@ -141,13 +141,22 @@ std::optional<std::vector<std::int32_t>> PlayerPrefsExtension::GetListInt(std::s
   const std::string text = PlayerPrefs::GetString(key, "");
   if (text.empty()) return std::nullopt;
   std::vector<std::int32_t> out;
+  bool damaged = false;
   for (std::string_view piece : player_prefs_detail::SplitAtCommas(text)) {
     std::int32_t value = 0;
     if (player_prefs_detail::ParseText(piece, value)) {
       out.push_back(value);
     } else {
       engine::Log::Error("GetListInt error : parse to int failed : " + std::string(piece));
+      damaged = true;
     }
+  }
+  // The next save writes the list without the bad pieces; the text as it was survives beside it.
+  if (damaged) {
+    const std::string sideKey = std::string(key) + std::string(UNREADABLE_SUFFIX);
+    engine::Log::Error("GetListInt error : key : " + std::string(key) + " : the stored text \"" + text +
+                       "\" is kept under " + sideKey);
+    PlayerPrefs::SetString(sideKey, text);
   }
   return out;
 }

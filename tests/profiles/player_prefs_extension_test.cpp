@@ -76,14 +76,23 @@ TEST_F(PlayerPrefsExtensionTest, GetListIntSkipsPiecesThatAreNotIntegers) {
   };
   for (const auto& c : cases) {
     Log().ClearRecords();
+    Store().DeleteKey("list.unreadable");
     Store().SetString("list", c.text);
     EXPECT_EQ(PlayerPrefsExtension::GetListInt("list"), c.list) << c.text;
     std::vector<std::string> expected, logged;
     for (const auto& piece : c.badPieces) expected.push_back("GetListInt error : parse to int failed : " + piece);
+    if (!c.badPieces.empty()) expected.push_back("GetListInt error : key : list : the stored text \"" +
+                                                 std::string(c.text) + "\" is kept under list.unreadable");
     for (const auto& r : Log().Records()) {
       if (r.level == engine::LogLevel::Error) logged.push_back(r.text);
     }
     EXPECT_EQ(logged, expected) << c.text;
+    // The list as it was survives the next save of the cleaned one.
+    if (c.badPieces.empty()) {
+      EXPECT_FALSE(Store().HasKey("list.unreadable")) << c.text;
+    } else {
+      EXPECT_EQ(Store().GetString("list.unreadable"), c.text);
+    }
   }
 }
 
