@@ -254,7 +254,7 @@ void WireGameHooks(engine::Engine& eng, const std::array<Kestrel::UI::BaseUI*, B
 
   // Refusals ("Not enough gold !", the wagon limit) become toasts.
   auto toast = [](const std::string& text) {
-    if (ToopTipPanel* panel = ToopTipPanel::Instance()) {
+    if (ToopTipPanel* panel = ToopTipPanel::ExistingInstance()) {
       panel->ShowTooltip(text);
     } else {
       engine::Log::Info("ui", text);
