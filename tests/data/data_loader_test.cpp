@@ -96,6 +96,9 @@ TEST(DataLoader, EachKindOfBrokenAssetIsReportedWithFilePathAndExpectation) {
        nullptr, nullptr, nullptr},  // 12 exists: no error (checked below as a control)
       {"malformed JSON", [](const auto& a) { a.WriteText("data/enemy_data.json", "{\n  \"Enemies\": [\n    {,\n"); },
        "data/enemy_data.json", "", "expected valid JSON, found a syntax error at line 3, column 6"},
+      {"number beyond a double",
+       [](const auto& a) { a.WriteText("data/idle_reward_data.json", R"({"enemyPerMinute": 1e400})"); },
+       "data/idle_reward_data.json", "", "expected valid JSON, found [json.exception.out_of_range.406] number overflow"},
       {"unknown field",
        [](const auto& a) { Edit(a, STAGES, [](json& d) { d["stages"][0]["levels"][0]["initEnemyy"] = 3; }); },
        STAGES.c_str(), "/stages/0/levels/0/initEnemyy",

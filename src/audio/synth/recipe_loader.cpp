@@ -341,7 +341,7 @@ std::optional<Recipe> ParseRecipe(std::string_view text, const std::string& file
   json doc;
   try {
     doc = json::parse(text);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
     // Caught here: the error's text carries the position, and nothing else throws.
     r.Fail("/", std::string("expected valid JSON: ") + e.what());
     return std::nullopt;

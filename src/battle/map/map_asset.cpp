@@ -688,7 +688,7 @@ MapLoadResult MapAssetLoader::Parse(std::string_view text, std::string_view sour
   json root;
   try {
     root = engine::ParseJsonReportingRepeatedKeys(text, repeated);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
     result.errors.push_back(std::string(sourceName) + ": (root): expected valid JSON (" + e.what() + ")");
     return Finish(std::move(result));
   }

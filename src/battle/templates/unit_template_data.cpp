@@ -177,7 +177,7 @@ class UnitTemplateBatch {
     json root;
     try {
       root = engine::ParseJsonReportingRepeatedKeys(file.text, duplicates);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
       errors_.push_back(source_ + ": invalid JSON: " + e.what());
       return;
     }

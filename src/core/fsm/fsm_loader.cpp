@@ -263,7 +263,7 @@ FsmLoadResult FsmLoader::Parse(std::string_view text, std::string_view sourceNam
   json root;
   try {
     root = engine::ParseJsonReportingRepeatedKeys(text, duplicates);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
     result.errors.push_back(std::string(sourceName) + ": invalid JSON: " + e.what());
     return Finish(std::move(result));
   }

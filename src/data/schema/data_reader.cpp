@@ -150,5 +150,9 @@ std::optional<nlohmann::json> ParseDataDocument(const std::string& text, DataRea
     }
     reader.Error("", "expected valid JSON, found a syntax error at " + LineAndColumn(text, e.byte) + ": " + detail);
     return std::nullopt;
+  } catch (const nlohmann::json::exception& e) {
+    // A number beyond what a double holds ("1e400") is refused by the parser without a position.
+    reader.Error("", std::string("expected valid JSON, found ") + e.what());
+    return std::nullopt;
   }
 }

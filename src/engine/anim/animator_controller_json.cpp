@@ -259,7 +259,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::LoadFile(const std
   json j;
   try {
     j = json::parse(in);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
     Log::Error("anim", path.string() + ": not valid JSON: " + e.what());
     return nullptr;
   }

@@ -146,7 +146,7 @@ std::optional<RemoteConfigData> RemoteConfigData::LoadFromFile(const std::filesy
   nlohmann::json json;
   try {
     json = nlohmann::json::parse(text.str());
-  } catch (const nlohmann::json::parse_error& ex) {
+  } catch (const nlohmann::json::exception& ex) {
     error = file.string() + ": not valid JSON: " + ex.what();
     return std::nullopt;
   }

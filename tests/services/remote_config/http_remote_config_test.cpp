@@ -134,6 +134,26 @@ TEST_F(HttpRemoteConfigTest, ThrottledFetchKeepsEveryDefault) {
   EXPECT_TRUE(Logged(engine::LogLevel::Warning, "Fetch throttled until "));
 }
 
+TEST_F(HttpRemoteConfigTest, AHostileThrottleTimeIsNamedWithinADay) {
+  HttpTestServer server(Reply{.status = 429, .body = "{}", .headers = {"Retry-After: 99999999999999"}});
+  auto& m = FetchFrom(server.Url());
+  EXPECT_FALSE(lastSuccess);
+  ExpectDefaults(m);
+  EXPECT_TRUE(Logged(engine::LogLevel::Warning, "Fetch throttled until "));
+}
+
+TEST_F(HttpRemoteConfigTest, ADeeplyNestedValueIsRefusedWithoutWritingItOut) {
+  rc::RemoteConfigData data = SampleData(true);
+  const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+  HttpTestServer server(Reply{.body = "{\"max_wagon_count\": " + deep + "}"});
+  auto& m = Manager(std::move(data));
+  m.Initialize(RemoteSettings(server.Url()));
+  ASSERT_TRUE(StepUntilFetched());
+  ExpectDefaults(m);
+  EXPECT_TRUE(Logged(engine::LogLevel::Error, "REMOTE CONFIG : fetched value of max_wagon_count"));
+  EXPECT_TRUE(Logged(engine::LogLevel::Error, "a list"));
+}
+
 TEST_F(HttpRemoteConfigTest, BodyThatIsNotAJsonObjectIsAFailedFetch) {
   for (const char* body :
        {"<html>oops</html>", "[1, 2, 3]", "\"inter_ads_interval\"", "", "{\"inter_ads_interval\": 45"}) {

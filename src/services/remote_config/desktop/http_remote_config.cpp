@@ -1,5 +1,7 @@
 #include "services/remote_config/desktop/http_remote_config.h"
 
+#include <algorithm>
+
 #include <date/date.h>
 
 #include <chrono>
@@ -22,6 +24,8 @@ namespace {
 // How long teardown waits for a cancelled worker before leaving it to finish alone (a pending
 // name lookup cannot be interrupted).
 constexpr std::chrono::milliseconds JOIN_WAIT{500};
+// The longest throttle the log names (one day).
+constexpr std::int64_t MAX_RETRY_AFTER = 24 * 60 * 60;
 
 std::string FormatMoment(std::chrono::system_clock::time_point t) {
   return date::format("%F %T UTC", std::chrono::floor<std::chrono::seconds>(t));
@@ -29,6 +33,9 @@ std::string FormatMoment(std::chrono::system_clock::time_point t) {
 
 // Short JSON text of a rejected value for the log.
 std::string Excerpt(const nlohmann::json& value) {
+  // Not dumped: a hostile reply can nest lists deep enough to exhaust the stack of the writer.
+  if (value.is_array()) return "a list";
+  if (value.is_object()) return "an object";
   std::string text = value.dump();
   if (text.size() > 80) text = text.substr(0, 77) + "...";
   return text;
@@ -168,7 +175,9 @@ void HttpRemoteConfig::Finish(const HttpGetResult& result) {
     engine::Log::Warning("Fetch encountered an error.");
     const std::string until =
         result.retryAfterSeconds >= 0
-            ? FormatMoment(engine_->GetClock().DeviceNow() + std::chrono::seconds(result.retryAfterSeconds))
+            // Clamped: a hostile Retry-After would overflow the clock's nanoseconds.
+            ? FormatMoment(engine_->GetClock().DeviceNow() +
+                           std::chrono::seconds(std::min<std::int64_t>(result.retryAfterSeconds, MAX_RETRY_AFTER)))
             : "an unknown time";
     engine::Log::Warning("Fetch throttled until " + until);
   } else if (result.status < 200 || result.status > 299) {
