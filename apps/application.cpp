@@ -139,14 +139,6 @@ int RunApplication(const std::vector<std::string>& args) {
   engine::Log& log = eng.GetLog();
   eng.GetTime().SetTimeScale(static_cast<float>(o.speed));
 
-  const auto dataDir = o.dataDir.empty() ? engine::DefaultDataDir() : o.dataDir;
-  auto prefs = engine::PrefsStore::Open(engine::PrefsFileIn(dataDir), log);
-  if (!prefs) {
-    std::cerr << "caboose-siege: cannot open the player data in " << dataDir.string() << "\n";
-    return 1;
-  }
-  eng.SetPrefs(std::move(prefs));
-
   // The renderer's showcase runs alone; everything else starts the game in the splash scene.
   if (!o.demoScene) {
     const bool headless = o.headless;
@@ -164,6 +156,19 @@ int RunApplication(const std::vector<std::string>& args) {
       for (const std::string& line : battleErrors) std::cerr << "  " << line << "\n";
       return 1;
     }
+  }
+
+  // Only once every piece of the game's data is known good: a game that cannot start leaves the
+  // player's data as it is (not created, not moved aside).
+  const auto dataDir = o.dataDir.empty() ? engine::DefaultDataDir() : o.dataDir;
+  auto prefs = engine::PrefsStore::Open(engine::PrefsFileIn(dataDir), log);
+  if (!prefs) {
+    std::cerr << "caboose-siege: cannot open the player data in " << dataDir.string() << "\n";
+    return 1;
+  }
+  eng.SetPrefs(std::move(prefs));
+
+  if (!o.demoScene) {
     RegisterMainScreen(eng);
     RegisterResultScreens(eng);
     eng.LoadScene(std::string(SPLASH_SCENE));

@@ -140,6 +140,23 @@ TEST(GameStartup, ABrokenAssetStopsTheStartWithItsMessage) {
   }
 }
 
+TEST(GameStartup, BrokenBattleContentStopsTheGameBeforeThePlayerDataIsOpened) {
+  Scratch s("broken-map");
+  const fs::path assets = s.Dir() / "assets";
+  fs::copy(ShippedAssets(), assets, fs::copy_options::recursive);
+  fs::path map;
+  for (const auto& entry : fs::directory_iterator(assets / "maps")) {
+    if (entry.path().extension() == ".json") map = entry.path();
+  }
+  ASSERT_FALSE(map.empty());
+  WriteText(map, "{ \"ground\": ");
+  const BinaryRun r =
+      RunBinary(s, "--headless --seconds 1 --assets " + assets.string() + " --data-dir " + s.DataDir().string());
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("the battle content"), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(s.DataDir())) << "a game that cannot start leaves the player data alone";
+}
+
 TEST(GameStartup, SigtermDuringPlayQuitsNormallyAndSaves) {
   for (int sig : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(sig == SIGTERM ? "SIGTERM" : "SIGINT");
