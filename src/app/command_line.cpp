@@ -114,6 +114,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, const std::st
     result.output = "caboose-siege: " + message + "\nRun with --help for more information.\n";
     return result;
   };
+  // An option given with an empty text (an unset shell variable) would silently fall back to its
+  // default: for --data-dir, the player's real saves.
+  const std::pair<const CLI::App*, std::pair<const char*, const std::string*>> textOptions[] = {
+      {&cli, {"--data-dir", &dataDir}},     {&cli, {"--config", &config}},         {&cli, {"--assets", &assets}},
+      {&cli, {"--window", &window}},        {&cli, {"--screenshot", &screenshot}}, {&cli, {"--script", &script}},
+      {simCmd, {"--assets", &simAssets}}};
+  for (const auto& [app, option] : textOptions) {
+    if (app->get_option(option.first)->count() > 0 && option.second->empty()) {
+      return usage(std::string(option.first) + ": expected a value, got an empty text");
+    }
+  }
   if (*simCmd) {
     // The game's own options mean nothing to a balance run; silently ignoring one would mislead.
     for (const CLI::Option* opt : cli.get_options()) {

@@ -37,6 +37,21 @@ TEST(CommandLine, UsageErrorsExitWithTwo) {
   }
 }
 
+TEST(CommandLine, AnEmptyTextForAnOptionIsAUsageError) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--data-dir", ""}, {"--config", ""}, {"--assets", ""},       {"--window", ""},
+      {"--screenshot", ""}, {"--script", ""}, {"sim", "--assets", ""}};
+  for (const auto& args : cases) {
+    const std::string& name = args.size() == 2 ? args[0] : args[1];
+    auto r = ParseCommandLine(args, "1.0");
+    ASSERT_TRUE(r.exitCode) << name;
+    EXPECT_EQ(*r.exitCode, app::EXIT_USAGE) << name;
+    EXPECT_NE(r.output.find(name + ": expected a value, got an empty text"), std::string::npos) << r.output;
+  }
+  // A real value still works.
+  EXPECT_FALSE(ParseCommandLine({"--data-dir", "/tmp/x"}, "1.0").exitCode);
+}
+
 TEST(CommandLine, WindowOptionsAreParsed) {
   auto r = ParseCommandLine({"--window", "720x1280", "--seconds", "3", "--screenshot", "/tmp/shot.png"}, "1.0");
   ASSERT_FALSE(r.exitCode) << r.output;
