@@ -230,6 +230,15 @@ TEST_F(GameManagerTest, RemoteValuesAreCopiedIntoTheTuningAssetsKeyByKey) {
   // Not declared at all: logged, and no made-up zero replaces the authored value.
   EXPECT_EQ(config->interAdsInterval, 45);
   EXPECT_EQ(LogCount(LogLevel::Error, "REMOTE CONFIG : cannot find parameter : inter_ads_interval"), 1u);
+
+  // A value that breaks a rule across fields with the rest of the asset is refused as well: a
+  // wagon limit below the wagons a new player starts with.
+  config->preloadWagons = {1, 1, 2};
+  remote->remoteConfigData.RemoteConfigList() = {{"max_wagon_count", rc::RemoteConfigType::INT, "2", {}}};
+  remote->remoteConfigData.SetDefaultValue();
+  Manager().SetRemoteConfig();
+  EXPECT_EQ(config->maxWagonCount, 14);
+  EXPECT_EQ(LogCount(LogLevel::Error, "Remote value max_wagon_count = 2 refused"), 1u);
 }
 
 }  // namespace

@@ -110,8 +110,9 @@ class ObjectSchema {
     return reader.ErrorCount() == errorsBefore;
   }
 
-  // Reads one field alone, as remote configuration writes single values; false (and the member
-  // unchanged) for an unknown field or a value that does not fit it. Cross-field rules do not run.
+  // Reads one field alone, as remote configuration writes single values; false (and the object
+  // unchanged) for an unknown field, a value that does not fit it, or one that breaks a rule
+  // across fields with the object's other values (a wagon limit below the preloaded wagons).
   bool ReadField(std::string_view name, DataReader& reader, const nlohmann::json& value, const std::string& path,
                  T& out) const {
     const Entry* entry = FindEntry(name);
@@ -119,7 +120,15 @@ class ObjectSchema {
       reader.Error(path, UnknownFieldMessage(name));
       return false;
     }
-    return entry->read(reader, value, path, out);
+    T candidate = out;
+    if (!entry->read(reader, value, path, candidate)) return false;
+    const std::size_t errorsBefore = reader.ErrorCount();
+    const std::string objectPath;  // the rules speak of the object's fields from its root
+    RuleScope scope(reader, objectPath);
+    for (const auto& rule : rules_) rule(scope, candidate);
+    if (reader.ErrorCount() != errorsBefore) return false;
+    out = std::move(candidate);
+    return true;
   }
 
   bool HasField(std::string_view name) const { return FindEntry(name) != nullptr; }
