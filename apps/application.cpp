@@ -137,6 +137,7 @@ int RunApplication(const std::vector<std::string>& args) {
   if (o.seed) eo.seed = *o.seed;
   engine::Engine eng(std::move(eo));
   engine::Log& log = eng.GetLog();
+  for (const std::string& w : settings->Warnings()) log.Write(engine::LogLevel::Warning, "settings", w);
   eng.GetTime().SetTimeScale(static_cast<float>(o.speed));
 
   // The renderer's showcase runs alone; everything else starts the game in the splash scene.

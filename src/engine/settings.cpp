@@ -30,16 +30,21 @@ std::optional<nlohmann::json> ReadObject(const std::filesystem::path& file, std:
 std::optional<Settings> Settings::Load(const std::filesystem::path& defaultsFile, const std::filesystem::path& userFile,
                                        bool userFileRequired, std::string& error) {
   Settings s;
-  if (!defaultsFile.empty() && std::filesystem::exists(defaultsFile)) {
-    auto d = ReadObject(defaultsFile, error);
-    if (!d) return std::nullopt;
-    s.values_ = std::move(*d);
+  std::error_code ec;
+  if (!defaultsFile.empty()) {
+    if (std::filesystem::exists(defaultsFile, ec)) {
+      auto d = ReadObject(defaultsFile, error);
+      if (!d) return std::nullopt;
+      s.values_ = std::move(*d);
+    } else {
+      s.warnings_.push_back("no settings defaults at " + defaultsFile.string() + "; every setting takes its built-in value");
+    }
   }
   if (!userFile.empty()) {
-    std::error_code ec;
     if (std::filesystem::exists(userFile, ec)) {
       auto u = ReadObject(userFile, error);
       if (!u) return std::nullopt;
+      s.Compare(*u, userFile);
       s.values_.merge_patch(*u);
     } else if (userFileRequired) {
       error = "settings file " + userFile.string() + " does not exist";
@@ -47,6 +52,28 @@ std::optional<Settings> Settings::Load(const std::filesystem::path& defaultsFile
     }
   }
   return s;
+}
+
+void Settings::Compare(const nlohmann::json& user, const std::filesystem::path& userFile) {
+  if (values_.empty()) return;
+  const std::string where = "settings file " + userFile.string() + ": ";
+  auto kind = [](const nlohmann::json& v) -> const char* {
+    if (v.is_number()) return "a number";
+    if (v.is_string()) return "a text";
+    if (v.is_boolean()) return "true or false";
+    if (v.is_object()) return "an object";
+    if (v.is_array()) return "a list";
+    return "null";
+  };
+  for (auto it = user.begin(); it != user.end(); ++it) {
+    auto known = values_.find(it.key());
+    if (known == values_.end()) {
+      warnings_.push_back(where + "unknown setting \"" + it.key() + "\" (kept, but the game does not read it)");
+    } else if (std::string(kind(*known)) != kind(it.value()) && !it.value().is_null()) {
+      warnings_.push_back(where + "\"" + it.key() + "\" is " + kind(it.value()) + " where " + kind(*known) +
+                          " is expected; the game uses its own value");
+    }
+  }
 }
 
 const nlohmann::json* Settings::Find(const std::string& path) const {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -23,6 +24,10 @@ class Settings {
   }
 
   const nlohmann::json& Values() const { return values_; }
+  // What Load noticed without refusing the files: a missing defaults file, a user key the
+  // defaults do not have (kept, but most likely misspelt), a user value of another JSON type than
+  // its default (the game then uses its own fallback).
+  const std::vector<std::string>& Warnings() const { return warnings_; }
   // "a.b.c" paths into nested objects; the fallback when absent or of another type.
   std::string GetString(const std::string& path, const std::string& fallback = {}) const;
   double GetNumber(const std::string& path, double fallback = 0) const;
@@ -30,7 +35,10 @@ class Settings {
 
  private:
   const nlohmann::json* Find(const std::string& path) const;
+  // Notes the user's top-level keys that the defaults lack or hold with another type.
+  void Compare(const nlohmann::json& user, const std::filesystem::path& userFile);
   nlohmann::json values_ = nlohmann::json::object();
+  std::vector<std::string> warnings_;
 };
 
 }  // namespace engine

@@ -109,3 +109,24 @@ TEST(SettingsTest, UserFileOverridesDefaultsAndBadFilesAreErrors) {
   EXPECT_FALSE(Settings::Load(dir / "d.json", dir / "missing.json", true, error));
   std::filesystem::remove_all(dir);
 }
+
+TEST(SettingsTest, MisspeltKeysWrongTypesAndMissingDefaultsAreWarned) {
+  const auto dir = std::filesystem::temp_directory_path() / ("caboose-settings-w-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "d.json") << R"({"log_level": "error", "remote_config": {"url": ""}})";
+  std::ofstream(dir / "u.json") << R"({"log_levle": "debug", "log_level": 3, "remote_config": {"url": "x"}})";
+  std::string error;
+  auto s = Settings::Load(dir / "d.json", dir / "u.json", true, error);
+  ASSERT_TRUE(s) << error;
+  ASSERT_EQ(s->Warnings().size(), 2u);
+  EXPECT_NE(s->Warnings()[0].find("\"log_level\" is a number where a text is expected"), std::string::npos)
+      << s->Warnings()[0];
+  EXPECT_NE(s->Warnings()[1].find("unknown setting \"log_levle\""), std::string::npos) << s->Warnings()[1];
+  EXPECT_EQ(s->GetString("log_levle"), "debug") << "kept for a newer game";
+
+  auto noDefaults = Settings::Load(dir / "none.json", dir / "u.json", true, error);
+  ASSERT_TRUE(noDefaults);
+  ASSERT_EQ(noDefaults->Warnings().size(), 1u);
+  EXPECT_NE(noDefaults->Warnings()[0].find("no settings defaults"), std::string::npos);
+  std::filesystem::remove_all(dir);
+}
