@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/big_integer.h"
+#include "engine/prefs_store.h"
 #include "profiles/player_prefs.h"
 
 // The element types a stored list may hold.
@@ -64,7 +65,7 @@ inline void ReportSeparatorInElement(std::string_view, const auto&) {}
 
 class PlayerPrefsExtension {
  public:
-  static constexpr std::string_view UNREADABLE_SUFFIX = ".unreadable";
+  static constexpr std::string_view UNREADABLE_SUFFIX = engine::PrefsStore::UNREADABLE_SUFFIX;
 
   static void SetListInt(std::string_view key, const std::vector<std::int32_t>& intList) { SetList(key, intList); }
   static void SetListInt(std::string_view key, const std::optional<std::vector<std::int32_t>>& intList) {

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "data/enums/progression_enums.h"
+#include "profiles/player_prefs_extension.h"
 #include "profiles/profile.h"
 
 class UpgradeProfile : public IProfile {
@@ -20,7 +21,7 @@ class UpgradeProfile : public IProfile {
   static constexpr std::string_view UPGRADE_COUNT = "upgrade_count_";
   static constexpr std::string_view UPGRADE_BONUS = "upgrade_bonus_";
   static constexpr std::string_view UPGRADE_BONUS_MILESTONE = "upgrade_bonus_milestone_";
-  static constexpr std::string_view UNREADABLE_SUFFIX = ".unreadable";
+  static constexpr std::string_view UNREADABLE_SUFFIX = PlayerPrefsExtension::UNREADABLE_SUFFIX;
   // Far beyond what play reaches (a battle buys tens); it keeps a damaged count from pricing for
   // hours at start-up and every +1 from overflowing.
   static constexpr int MAX_UPGRADE_COUNT = 1'000'000;

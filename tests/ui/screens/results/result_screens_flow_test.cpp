@@ -68,6 +68,15 @@ class ResultScreensFlowTest : public ::testing::Test {
     ASSERT_EQ(w.controller->state, GameState::GameOver);
   }
 
+  // Level 1-1 with a kill target of 3, won; its win screen shown.
+  void WinAThreeKillLevelAndOpenTheWinScreen() {
+    Start([this] { w.Level(1, 1).targetEnemyKill = 3; });
+    if (HasFatalFailure()) return;
+    WinLevel();
+    if (HasFatalFailure()) return;
+    w.Advance(WinPanel::WAIT_TIME + 0.4);
+  }
+
   void StepUntil(const std::function<bool()>& done, double limit) {
     const double end = w.eng.GetTime().RealtimeSinceStartup() + limit;
     while (!done() && w.eng.GetTime().RealtimeSinceStartup() < end) w.eng.Step(FRAME);
@@ -166,12 +175,9 @@ TEST_F(ResultScreensFlowTest, MoreRewardTriplesTheGoldThroughARewardedVideo) {
     earned();
     return true;
   };
-  Start([this] { w.Level(1, 1).targetEnemyKill = 3; });
+  WinAThreeKillLevelAndOpenTheWinScreen();
   ASSERT_FALSE(HasFatalFailure());
   const engine::BigInteger reward = RewardOf(w.stages->GetLevelReward(1, 1), ItemType::Gold);
-  WinLevel();
-  ASSERT_FALSE(HasFatalFailure());
-  w.Advance(WinPanel::WAIT_TIME + 0.4);
   const engine::BigInteger gold = w.player->currentGold;
   const int watched = w.player->watchedAdsCount;
 
@@ -195,12 +201,9 @@ TEST_F(ResultScreensFlowTest, VideosThatReportLatePayTheBonusOnce) {
     pending.push_back(std::move(earned));
     return true;
   };
-  Start([this] { w.Level(1, 1).targetEnemyKill = 3; });
+  WinAThreeKillLevelAndOpenTheWinScreen();
   ASSERT_FALSE(HasFatalFailure());
   const engine::BigInteger reward = RewardOf(w.stages->GetLevelReward(1, 1), ItemType::Gold);
-  WinLevel();
-  ASSERT_FALSE(HasFatalFailure());
-  w.Advance(WinPanel::WAIT_TIME + 0.4);
   const engine::BigInteger gold = w.player->currentGold;
   const int watched = w.player->watchedAdsCount;
   // Two presses while the first video still plays; then both report their reward.
