@@ -22,7 +22,7 @@
 #include <functional>
 #include <map>
 
-#include "battle/battle_events.h"
+#include "progression/progression_events.h"
 #include "data/enums/bonus_enums.h"
 #include "engine/big_integer.h"
 #include "profiles/player_profile_events.h"

@@ -22,7 +22,7 @@
 #include <string>
 #include <string_view>
 
-#include "battle/battle_events.h"
+#include "progression/progression_events.h"
 #include "data/enums/progression_enums.h"
 #include "data/upgrade_data.h"
 #include "engine/big_integer.h"
