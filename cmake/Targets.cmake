@@ -13,6 +13,7 @@ function(caboose_library name)
     target_link_libraries(caboose_${name} INTERFACE ${ARG_DEPS})
   endif()
   add_library(caboose::${name} ALIAS caboose_${name})
+  set_property(GLOBAL APPEND PROPERTY CABOOSE_LAYER_TARGETS caboose_${name})
 endfunction()
 
 # One test executable per folder under tests/, from every source file below it.
