@@ -69,7 +69,7 @@ constexpr EquippedPet PETS[] = {
 
 std::filesystem::path ShippedAssets() { return std::filesystem::path(__FILE__).parent_path().parent_path() / "assets"; }
 
-class QuietTracking final : public app::ITracking {
+class QuietTracking final : public Kestrel::Tracking::ITracking {
  public:
   void InitGameAnalytics() override {}
   void Init() override {}
