@@ -138,7 +138,7 @@ int RunApplication(const std::vector<std::string>& args) {
   engine::Engine eng(std::move(eo));
   engine::Log& log = eng.GetLog();
   for (const std::string& w : settings->Warnings()) log.Write(engine::LogLevel::Warning, "settings", w);
-  eng.GetTime().SetTimeScale(static_cast<float>(o.speed));
+  eng.GetTimeScale().SetTesterSpeed(o.speed);
 
   // The renderer's showcase runs alone; everything else starts the game in the splash scene.
   if (!o.demoScene) {

@@ -157,7 +157,7 @@ class StressBattle {
     app::AppServices::Of(eng).tracking = std::make_unique<QuietTracking>();
     if (!Prepare()) return;
     if (!EnterBattle()) return;
-    eng.GetTime().SetTimeScale(timeScale);
+    eng.GetTimeScale().SetTesterSpeed(timeScale);
     emitter = eng.CreateGameObject("ShotEmitter").AddComponent<ShotEmitter>();
     for (int i = 0; i < WARM_UP_FRAMES; ++i) {
       eng.Step(FRAME);
