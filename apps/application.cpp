@@ -10,10 +10,10 @@
 #include "app/app_scenes.h"
 #include "app/app_services.h"
 #include "app/game_sound.h"
-#include "app/command_line.h"
+#include "cli/command_line.h"
 #include "app/game_manager.h"
 #include "app/game_profiles.h"
-#include "app/headless_runner.h"
+#include "cli/headless_runner.h"
 #include "app/startup_data.h"
 #include "battle/battle_setup.h"
 #include "ui/screens/main/main_screen.h"
@@ -138,7 +138,7 @@ int RunApplication(const std::vector<std::string>& args) {
   engine::Engine eng(std::move(eo));
   engine::Log& log = eng.GetLog();
   for (const std::string& w : settings->Warnings()) log.Write(engine::LogLevel::Warning, "settings", w);
-  eng.GetTime().SetTimeScale(static_cast<float>(o.speed));
+  eng.GetTimeScale().SetTesterSpeed(o.speed);
 
   // The renderer's showcase runs alone; everything else starts the game in the splash scene.
   if (!o.demoScene) {

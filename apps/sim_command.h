@@ -2,7 +2,7 @@
 // `caboose-siege sim`: runs the balance simulator and prints its report.
 #include <filesystem>
 
-#include "app/command_line.h"
+#include "cli/command_line.h"
 
 namespace app {
 

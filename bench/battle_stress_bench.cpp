@@ -69,7 +69,7 @@ constexpr EquippedPet PETS[] = {
 
 std::filesystem::path ShippedAssets() { return std::filesystem::path(__FILE__).parent_path().parent_path() / "assets"; }
 
-class QuietTracking final : public app::ITracking {
+class QuietTracking final : public Kestrel::Tracking::ITracking {
  public:
   void InitGameAnalytics() override {}
   void Init() override {}
@@ -157,7 +157,7 @@ class StressBattle {
     app::AppServices::Of(eng).tracking = std::make_unique<QuietTracking>();
     if (!Prepare()) return;
     if (!EnterBattle()) return;
-    eng.GetTime().SetTimeScale(timeScale);
+    eng.GetTimeScale().SetTesterSpeed(timeScale);
     emitter = eng.CreateGameObject("ShotEmitter").AddComponent<ShotEmitter>();
     for (int i = 0; i < WARM_UP_FRAMES; ++i) {
       eng.Step(FRAME);

@@ -6,9 +6,14 @@
 //   app::AppServices::Of(eng).tracking = std::make_unique<MyTracking>();
 #include <memory>
 
-#include "app/ads_initializer.h"
-#include "app/platform_seams.h"
-#include "app/tracking_seam.h"
+#include "audio/i_sound_service.h"
+#include "audio/silent_sound.h"
+#include "services/ads/i_ads_initializer.h"
+#include "services/ads/immediate_ads_initializer.h"
+#include "services/notifications/i_notifications.h"
+#include "services/notifications/no_notifications.h"
+#include "services/tracking/i_tracking.h"
+#include "services/tracking/log_only_tracking.h"
 
 namespace engine {
 class Engine;
@@ -17,8 +22,8 @@ class Engine;
 namespace app {
 
 struct AppServices {
-  std::unique_ptr<ITracking> tracking = std::make_unique<LogOnlyTracking>();
-  std::unique_ptr<IAdsInitializer> ads = std::make_unique<ImmediateAdsInitializer>();
+  std::unique_ptr<Kestrel::Tracking::ITracking> tracking = std::make_unique<Kestrel::Tracking::LogOnlyTracking>();
+  std::unique_ptr<Kestrel::Ads::IAdsInitializer> ads = std::make_unique<Kestrel::Ads::ImmediateAdsInitializer>();
   std::unique_ptr<INotifications> notifications = std::make_unique<NoNotifications>();
   std::unique_ptr<ISoundService> sound = std::make_unique<SilentSound>();
 

@@ -97,7 +97,7 @@ void GameBootstrap::Configure() {
   gameManager->Initialize();
   services.sound->Init();
   if (const auto config = gameManager->GetData<GameConfig>()) {
-    services.ads->ApplyAdSettings(app::AdSettings::FromGameConfig(*config));
+    services.ads->ApplyAdSettings(Kestrel::Ads::AdSettings::FromGameConfig(*config));
   } else {
     engine::Log::Error(std::string(GameConfig::TYPE_NAME) + " : No data found");
   }

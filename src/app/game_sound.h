@@ -6,8 +6,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/platform_seams.h"
 #include "audio/i_audio_backend.h"
+#include "audio/i_sound_service.h"
 
 namespace app {
 

@@ -28,6 +28,7 @@ Engine::Engine(EngineOptions options)
     : serial_(g_nextSerial++),
       previous_(g_current),
       log_(std::make_unique<Log>(options.consoleLog)),
+      timeScale_(time_, *log_),
       random_(options.seed),
       clock_(options.clock ? std::move(options.clock) : std::make_unique<SystemClock>()),
       resources_(*this),

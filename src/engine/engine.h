@@ -26,6 +26,7 @@
 #include "engine/routine_scheduler.h"
 #include "engine/scene.h"
 #include "engine/time.h"
+#include "engine/time_scale.h"
 
 namespace engine {
 
@@ -61,6 +62,8 @@ class Engine {
   void Run(double seconds, float dt = 1.0f / 60.0f);
   Time& GetTime() { return time_; }
   const Time& GetTime() const { return time_; }
+  // The only writer of GetTime().TimeScale().
+  TimeScale& GetTimeScale() { return timeScale_; }
 
   using HookId = std::uint64_t;
   HookId AddFrameHook(FramePhase phase, std::function<void()> hook, int order = 0);
@@ -182,6 +185,7 @@ class Engine {
   Engine* previous_;
   std::unique_ptr<Log> log_;
   Time time_;
+  TimeScale timeScale_;
   Random random_;
   std::unique_ptr<IClock> clock_;
   Resources resources_;

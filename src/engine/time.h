@@ -1,6 +1,7 @@
 #pragma once
 // Frame time as the game reads it. Everything is advanced by Engine::Step; nothing here reads a
-// clock, so a test that steps the engine with chosen frame times gets exactly those times.
+// clock, so a test that steps the engine with chosen frame times gets exactly those times. The
+// scale is written by the engine's TimeScale alone (game speed, tester speed, freezes).
 #include <cstdint>
 
 namespace engine {
@@ -16,7 +17,6 @@ class Time {
   float FixedDeltaTime() const { return fixedDeltaTime_; }
   void SetFixedDeltaTime(float v) { fixedDeltaTime_ = v > 0 ? v : FIXED_DELTA_TIME; }
   float TimeScale() const { return timeScale_; }
-  void SetTimeScale(float v) { timeScale_ = v < 0 ? 0 : v; }
   // A frame longer than this (a hitch) counts as this long, as game engines do.
   float MaximumDeltaTime() const { return maximumDeltaTime_; }
   void SetMaximumDeltaTime(float v) { maximumDeltaTime_ = v; }
@@ -33,6 +33,7 @@ class Time {
  private:
   friend class Engine;
   friend class RoutineScheduler;
+  friend class TimeScale;
   float deltaTime_ = 0;
   float unscaledDeltaTime_ = 0;
   float fixedDeltaTime_ = FIXED_DELTA_TIME;

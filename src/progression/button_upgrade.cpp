@@ -14,11 +14,12 @@
 #include "profiles/player_profile.h"
 #include "profiles/tutorial_profile.h"
 #include "progression/progression_analytics.h"
-#include "progression/rewarded_video.h"
 #include "progression/upgrade_manager.h"
+#include "services/ads/rewarded_video.h"
 
 namespace {
 
+using Kestrel::Ads::RewardedVideo;
 using Kestrel::Core::Runtime::EventManager;
 using Kestrel::Core::Runtime::Utils::NumberConverter;
 using Kestrel::Core::Runtime::Utils::NumberLengthType;

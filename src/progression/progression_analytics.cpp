@@ -8,14 +8,14 @@
 namespace progression_analytics {
 
 namespace {
-app::ITracking* Tracking(std::string_view what) {
-  app::ITracking* tracking = app::AppServices::Current().tracking.get();
+Kestrel::Tracking::ITracking* Tracking(std::string_view what) {
+  Kestrel::Tracking::ITracking* tracking = app::AppServices::Current().tracking.get();
   if (!tracking) engine::Log::Error("no tracking service : " + std::string(what) + " is not sent");
   return tracking;
 }
 }  // namespace
 
-void LogEvent(std::string_view name, const app::ITracking::Params& params) {
+void LogEvent(std::string_view name, const Kestrel::Tracking::ITracking::Params& params) {
   if (auto* tracking = Tracking(name)) tracking->LogEvent(name, params);
 }
 

@@ -7,7 +7,9 @@
 #include "engine/log.h"
 #include "profiles/player_profile.h"
 #include "progression/progression_analytics.h"
-#include "progression/rewarded_video.h"
+#include "services/ads/rewarded_video.h"
+
+using Kestrel::Ads::RewardedVideo;
 
 namespace {
 

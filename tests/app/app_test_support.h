@@ -27,7 +27,7 @@ struct TrackingCall {
   bool gameManagerInitialized;
 };
 
-class RecordingTracking final : public app::ITracking {
+class RecordingTracking final : public Kestrel::Tracking::ITracking {
  public:
   explicit RecordingTracking(engine::Engine& eng) : eng_(eng) {}
   void InitGameAnalytics() override { Record("InitGameAnalytics"); }
@@ -65,7 +65,7 @@ class RecordingTracking final : public app::ITracking {
 };
 
 // Reports initialisation only when the test says so.
-class ManualAds final : public app::IAdsInitializer {
+class ManualAds final : public Kestrel::Ads::IAdsInitializer {
  public:
   void SetCheckLoadAds(bool on) override { checkLoadAds = on; }
   void Initialize(std::function<void()> onInitialized) override {
@@ -73,7 +73,7 @@ class ManualAds final : public app::IAdsInitializer {
     checkLoadAdsAtInitialize = checkLoadAds;
     callback = std::move(onInitialized);
   }
-  void ApplyAdSettings(const app::AdSettings& s) override {
+  void ApplyAdSettings(const Kestrel::Ads::AdSettings& s) override {
     applied.push_back(s);
     GameManager* gm = GameManager::ExistingInstance();
     initializedWhenApplied = gm && gm->isInitialized;
@@ -90,10 +90,10 @@ class ManualAds final : public app::IAdsInitializer {
   bool reported = false;
   bool initializedWhenApplied = false;
   std::function<void()> callback;
-  std::vector<app::AdSettings> applied;
+  std::vector<Kestrel::Ads::AdSettings> applied;
 };
 
-class RecordingNotifications final : public app::INotifications {
+class RecordingNotifications final : public INotifications {
  public:
   void Init() override { ++inits; }
   void ScheduleAll() override { ++scheduled; }
@@ -101,7 +101,7 @@ class RecordingNotifications final : public app::INotifications {
   int inits = 0, scheduled = 0, cancelled = 0;
 };
 
-class RecordingSound final : public app::ISoundService {
+class RecordingSound final : public ISoundService {
  public:
   void Init() override {
     ++inits;

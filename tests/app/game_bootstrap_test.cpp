@@ -208,7 +208,7 @@ TEST_F(GameBootstrapTest, ConfigurationStepRunsInItsOrder) {
   EXPECT_TRUE(sound->initializedAtInit);
   ASSERT_EQ(ads.applied.size(), 1u);
   EXPECT_TRUE(ads.initializedWhenApplied);
-  const app::AdSettings& s = ads.applied.front();
+  const Kestrel::Ads::AdSettings& s = ads.applied.front();
   const auto config = GameManager::Instance()->GetData<GameConfig>();
   EXPECT_TRUE(s.checkLoadAds);
   EXPECT_EQ(s.showOpenAds, config->showOpenAds);

@@ -155,7 +155,7 @@ TEST_F(GameManagerTest, AutosavesEverySixtySecondsOfRealPlayTime) {
 
   Manager().isInGameplay = true;
   // Double speed must not make saves come sooner: the interval is real time.
-  eng.GetTime().SetTimeScale(2);
+  eng.GetTimeScale().SetGameSpeed(2);
   eng.Run(59, 0.25f);
   EXPECT_TRUE(journal.empty());
   eng.Run(1.5, 0.25f);
@@ -187,9 +187,9 @@ class RecordingProcess final : public Kestrel::Core::Runtime::Process {
 TEST_F(GameManagerTest, AdvancesTheGlobalProcessManagerWithScaledTime) {
   auto process = std::make_shared<RecordingProcess>();
   Manager().ProcessManager().LaunchProcess(process);
-  eng.GetTime().SetTimeScale(2);
+  eng.GetTimeScale().SetTesterSpeed(2);
   eng.Step(0.1f);
-  eng.GetTime().SetTimeScale(0);
+  const auto freeze = eng.GetTimeScale().Freeze("test");
   eng.Step(0.1f);
   ASSERT_EQ(process->steps.size(), 2u);
   EXPECT_FLOAT_EQ(process->steps[0], 0.2f);

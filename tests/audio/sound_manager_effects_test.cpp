@@ -94,7 +94,7 @@ TEST_F(SoundManagerTest, PlayOneShotEffectSkipsNamesInTheUsePool) {
 
 TEST_F(SoundManagerTest, DelayedClipPlaysAfterItsScaledDelay) {
   SoundManager& sm = Manager();
-  eng.GetTime().SetTimeScale(2);
+  eng.GetTimeScale().SetTesterSpeed(2);
   sm.IPlaySound(SoundInfor{.timedelay = 1.0f, .audioClip = Clip("late", 0.1)});
   StepFor(0.45);  // 0.9 s of game time
   EXPECT_TRUE(out->PlayedEffects().empty());

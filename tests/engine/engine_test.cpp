@@ -135,18 +135,19 @@ TEST_F(EngineTest, TimeScalesFrameTimeAndFixedStepsAccumulate) {
   };
   auto* c = eng.CreateGameObject("c").AddComponent<Counter>();
   eng.Step(0.0f);
-  eng.GetTime().SetTimeScale(2.0f);
+  eng.GetTimeScale().SetTesterSpeed(2);
   eng.Step(0.05f);  // 0.1 s of game time: 5 fixed steps
   EXPECT_EQ(c->fixed, 5);
   EXPECT_FLOAT_EQ(eng.GetTime().DeltaTime(), 0.1f);
   EXPECT_FLOAT_EQ(eng.GetTime().UnscaledDeltaTime(), 0.05f);
-  eng.GetTime().SetTimeScale(0.0f);
+  auto freeze = eng.GetTimeScale().Freeze("test");
   eng.Step(0.05f);
   EXPECT_EQ(c->fixed, 5) << "a time scale of 0 stops the fixed steps";
   EXPECT_FLOAT_EQ(eng.GetTime().DeltaTime(), 0.0f);
   EXPECT_NEAR(eng.GetTime().RealtimeSinceStartup(), 0.1, 1e-6);
   EXPECT_EQ(eng.GetTime().FrameCount(), 3);
-  eng.GetTime().SetTimeScale(1.0f);
+  freeze.Release();
+  eng.GetTimeScale().SetTesterSpeed(1);
   eng.Step(0.01f);
   eng.Step(0.01f);  // two half steps make one
   EXPECT_EQ(c->fixed, 6);

@@ -66,10 +66,10 @@ TEST_F(RoutineTest, RunsAtOnceUntilFirstWaitThenResumesAfterScaledSeconds) {
 TEST_F(RoutineTest, ScaledWaitStopsAtTimeScaleZeroButRealtimeGoesOn) {
   host->StartRoutine(host->Seconds(0.2f, "s"));
   host->StartRoutine(host->Real(0.2f));
-  eng.GetTime().SetTimeScale(0);
+  auto freeze = eng.GetTimeScale().Freeze("test");
   for (int i = 0; i < 3; ++i) eng.Step(0.1f);
   EXPECT_THAT(host->log, ElementsAre("s.begin", "real.end"));
-  eng.GetTime().SetTimeScale(1);
+  freeze.Release();
   eng.Step(0.1f);
   eng.Step(0.1f);
   EXPECT_THAT(host->log, ElementsAre("s.begin", "real.end", "s.end"));

@@ -6,6 +6,7 @@
 
 namespace {
 
+using Kestrel::Ads::RewardedVideo;
 using progression_test::EventCounter;
 using progression_test::ProgressionTest;
 

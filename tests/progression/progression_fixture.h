@@ -24,10 +24,10 @@
 #include "engine/prefs_store.h"
 #include "profiles/player_profile.h"
 #include "profiles/tutorial_profile.h"
-#include "progression/rewarded_video.h"
 #include "progression/upgrade_battle.h"
 #include "progression/upgrade_manager.h"
 #include "progression/upgrade_profile.h"
+#include "services/ads/rewarded_video.h"
 
 namespace progression_test {
 
@@ -48,7 +48,7 @@ class FakeBattle final : public IUpgradeBattle {
   int wagonCount = 0;
 };
 
-class RecordingTracking final : public app::ITracking {
+class RecordingTracking final : public Kestrel::Tracking::ITracking {
  public:
   void InitGameAnalytics() override {}
   void Init() override {}
@@ -67,11 +67,11 @@ class RecordingTracking final : public app::ITracking {
 // Holds each requested video until the test ends it; `available` false refuses to play.
 struct FakeVideos {
   bool available = true;
-  std::vector<RewardedVideo::RewardCallback> pending;
+  std::vector<Kestrel::Ads::RewardedVideo::RewardCallback> pending;
   int shown = 0;
 
   void Install(engine::Engine& eng) {
-    RewardedVideo::Of(eng).show = [this](RewardedVideo::RewardCallback cb) {
+    Kestrel::Ads::RewardedVideo::Of(eng).show = [this](Kestrel::Ads::RewardedVideo::RewardCallback cb) {
       if (!available) return false;
       ++shown;
       pending.push_back(std::move(cb));

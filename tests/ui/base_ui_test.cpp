@@ -16,7 +16,7 @@ class BaseUITest : public UiFwTest {};
 
 TEST_F(BaseUITest, ShowAndHideAnimateInRealTimeWithHooksInOrder) {
   RecordingPanel& panel = MakePanel("Shop");
-  eng.GetTime().SetTimeScale(0.f);  // the game is paused
+  const auto freeze = eng.GetTimeScale().Freeze("test");  // the game is paused
 
   panel.Show();
   EXPECT_TRUE(panel.IsVisible());

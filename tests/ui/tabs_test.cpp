@@ -294,7 +294,7 @@ TEST_F(MainBottomTabTest, ActiveTabGrows) {
   EXPECT_FLOAT_EQ(driver.Find("Icon2")->GetTransform().LocalScale().x, 1.5f);
   EXPECT_FLOAT_EQ(Main(0)->UiLayoutElement()->PreferredWidth(), 180.f);
 
-  eng.GetTime().SetTimeScale(0.f);  // grows in real time
+  const auto freeze = eng.GetTimeScale().Freeze("test");  // grows in real time
   ASSERT_TRUE(Press("Tab0"));
   Advance(0.25f);
   EXPECT_FLOAT_EQ(Main(0)->UiLayoutElement()->PreferredWidth(), 270.f);

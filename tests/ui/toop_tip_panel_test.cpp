@@ -37,10 +37,10 @@ TEST_F(ToopTipPanelTest, ToastRisesFadesAndGoesBackToItsPool) {
 
 TEST_F(ToopTipPanelTest, ToastWaitsInGameTime) {
   FloatTextTooltip* t = toast->ShowTooltip("Coming Soon");
-  eng.GetTime().SetTimeScale(0.f);
+  auto freeze = eng.GetTimeScale().Freeze("test");
   Advance(3.f);
   EXPECT_TRUE(t->GetGameObject().ActiveSelf());
-  eng.GetTime().SetTimeScale(1.f);
+  freeze.Release();
   Advance(2.1f);
   EXPECT_FALSE(t->GetGameObject().ActiveSelf());
 }

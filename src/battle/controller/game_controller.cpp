@@ -33,13 +33,13 @@ constexpr const char* LOG = "battle";
 constexpr float MUSIC_VOLUME = 1.f;
 
 // Analytics through the application's tracking service; without one the call is reported and dropped.
-app::ITracking* Tracking(std::string_view what) {
-  app::ITracking* tracking = app::AppServices::Current().tracking.get();
+Kestrel::Tracking::ITracking* Tracking(std::string_view what) {
+  Kestrel::Tracking::ITracking* tracking = app::AppServices::Current().tracking.get();
   if (!tracking) engine::Log::Error("no tracking service : " + std::string(what) + " is not sent");
   return tracking;
 }
 
-void LogEvent(std::string_view name, const app::ITracking::Params& params) {
+void LogEvent(std::string_view name, const Kestrel::Tracking::ITracking::Params& params) {
   if (auto* tracking = Tracking(name)) tracking->LogEvent(name, params);
 }
 

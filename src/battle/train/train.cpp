@@ -414,7 +414,7 @@ engine::Routine Train::MergePair(Wagon* frontWagon, Wagon* movingWagon) {
   Wagon* a = front.Get();
   if (!a || !a->GetGameObject().ActiveSelf()) co_return;
   a->LevelUp();
-  if (app::ITracking* tracking = app::AppServices::Current().tracking.get()) {
+  if (Kestrel::Tracking::ITracking* tracking = app::AppServices::Current().tracking.get()) {
     tracking->LogEvent(MERGE_EVENT, {{"level", std::to_string(a->level)}});
   } else {
     engine::Log::Error(std::string("no tracking service : ") + MERGE_EVENT + " is not sent");

@@ -11,8 +11,10 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "profiles/player_profile.h"
-#include "progression/rewarded_video.h"
 #include "progression/upgrade_manager.h"
+#include "services/ads/rewarded_video.h"
+
+using Kestrel::Ads::RewardedVideo;
 
 namespace {
 
@@ -59,6 +61,7 @@ GameController* RunningBattle(std::string_view command) {
 struct SimulatedAds {
   bool on = false;
   std::function<bool(RewardedVideo::RewardCallback)> previous;
+  std::function<bool()> previousAvailable;
 };
 
 }  // namespace
@@ -122,13 +125,17 @@ void DevCommands::SetSimulateAds(engine::Engine& eng, bool on) {
   sim.on = on;
   if (on) {
     sim.previous = std::move(video.show);
+    sim.previousAvailable = std::move(video.isAvailable);
     video.show = [](RewardedVideo::RewardCallback onRewardEarned) {
       if (onRewardEarned) onRewardEarned();
       return true;
     };
+    video.isAvailable = nullptr;  // always ready
   } else {
     video.show = std::move(sim.previous);
+    video.isAvailable = std::move(sim.previousAvailable);
     sim.previous = nullptr;
+    sim.previousAvailable = nullptr;
   }
   engine::Log::Info(LOG, on ? "Developer options: rewarded videos are granted at once"
                             : "Developer options: rewarded videos play again");

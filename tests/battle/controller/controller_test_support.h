@@ -39,7 +39,7 @@ constexpr float FRAME = 1.f / 60.f;
 inline std::filesystem::path ShippedAssets() { return std::filesystem::path(CABOOSE_SOURCE_DIR) / "assets"; }
 
 // The analytics calls as the tracking service heard them: "event finish_level level=1-1 result=Win".
-class RecordingTracking final : public app::ITracking {
+class RecordingTracking final : public Kestrel::Tracking::ITracking {
  public:
   void InitGameAnalytics() override {}
   void Init() override {}

@@ -43,7 +43,7 @@ inline constexpr int FLY_PET_A = 1;
 inline constexpr int FLY_PET_B = 2;
 inline constexpr int FLY_PET_C = 3;
 
-class RecordingTracking final : public app::ITracking {
+class RecordingTracking final : public Kestrel::Tracking::ITracking {
  public:
   void InitGameAnalytics() override {}
   void Init() override {}

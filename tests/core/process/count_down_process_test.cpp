@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -117,9 +118,15 @@ TEST_F(CountDownTest, ScaledVariantsFollowTheTimeScaleAndUnscaledOnesIgnoreIt) {
       Journal journal;
       auto p = variant.make(10, 0, journal);
       manager.LaunchProcess(p);
-      eng.GetTime().SetTimeScale(sc.timeScale);
+      std::optional<engine::TimeScale::FreezeToken> freeze;
+      if (sc.timeScale == 0) {
+        freeze = eng.GetTimeScale().Freeze("test");
+      } else {
+        eng.GetTimeScale().SetTesterSpeed(sc.timeScale);
+      }
       for (int i = 0; i < 8; ++i) eng.Step(0.25f);
-      eng.GetTime().SetTimeScale(1.f);
+      freeze.reset();
+      eng.GetTimeScale().SetTesterSpeed(1);
       const int ticks = static_cast<int>(journal.size()) - 1;
       EXPECT_EQ(ticks, variant.scaled ? sc.scaledTicks : 2);
       p->Cancel();

@@ -56,7 +56,7 @@ struct Sequence : engine::Component {
 TEST_F(WaitUtilsTest, SharedWaitsDriveARoutineInScaledTime) {
   auto* seq = eng.CreateGameObject("seq").AddComponent<Sequence>();
   seq->StartRoutine(seq->Run());
-  eng.GetTime().SetTimeScale(0.5f);
+  eng.GetTimeScale().SetTesterSpeed(0.5);
   for (int i = 0; i < 3; ++i) eng.Step(0.25f);  // 0.125 s of game time each
   EXPECT_TRUE(seq->log.empty());
   eng.Step(0.25f);

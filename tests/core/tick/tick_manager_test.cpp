@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,7 +103,12 @@ TEST(TickManagerTime, FrameStepsGetScaledTimeAndPhysicsStepsTheFixedStep) {
     TickManager::Instance();
     Journal j;
     auto* p = eng.CreateGameObject("p").AddComponent<Probe>(j, "p", TickGroups::AGENT);
-    eng.GetTime().SetTimeScale(c.timeScale);
+    std::optional<engine::TimeScale::FreezeToken> freeze;
+    if (c.timeScale == 0) {
+      freeze = eng.GetTimeScale().Freeze("test");
+    } else {
+      eng.GetTimeScale().SetTesterSpeed(c.timeScale);
+    }
     eng.Step(c.frame);
     ASSERT_EQ(p->updateDts.size(), 1u) << "frame steps run even when time stands still";
     EXPECT_FLOAT_EQ(p->updateDts[0], c.expectedDt);

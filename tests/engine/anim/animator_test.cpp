@@ -212,7 +212,7 @@ TEST_F(AnimatorTest, TimeScaleStopsAnimatorsUnlessTheyRunOnUnscaledTime) {
   Animator& scaled = MakeZombie("a");
   Animator& unscaled = MakeZombie("b");
   unscaled.SetUpdateMode(AnimatorUpdateMode::UnscaledTime);
-  eng.GetTime().SetTimeScale(0.f);
+  const auto freeze = eng.GetTimeScale().Freeze("test");
   eng.Step(0.25f);
   EXPECT_FLOAT_EQ(scaled.NormalizedTime(), 0.f);
   EXPECT_FLOAT_EQ(unscaled.NormalizedTime(), 0.25f);

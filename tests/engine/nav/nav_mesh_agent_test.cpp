@@ -215,7 +215,7 @@ TEST_F(NavWorldTest, TimeScaleZeroFreezesAgents) {
   ASSERT_TRUE(agent->SetDestination({10, 0, -8}));
   eng.Run(0.5, FRAME);
   const glm::vec3 at = agent->GetTransform().Position();
-  eng.GetTime().SetTimeScale(0);
+  auto freeze = eng.GetTimeScale().Freeze("test");
   // An overlapping newcomer: even the crowd's collision push must wait for time to run.
   NavMeshAgent* other = Spawn(at + glm::vec3(0, 0, 0.3f));
   ASSERT_TRUE(other->SetDestination({-10, 0, -8}));
@@ -223,7 +223,8 @@ TEST_F(NavWorldTest, TimeScaleZeroFreezesAgents) {
   eng.Run(2.0, FRAME);
   EXPECT_EQ(agent->GetTransform().Position(), at);
   EXPECT_EQ(other->GetTransform().Position(), otherAt);
-  eng.GetTime().SetTimeScale(2);
+  freeze.Release();
+  eng.GetTimeScale().SetTesterSpeed(2);
   eng.Run(0.5, FRAME);
   EXPECT_NEAR(agent->GetTransform().Position().x - at.x, 3.5f, 0.5f) << "1 s of game time at full speed";
 }

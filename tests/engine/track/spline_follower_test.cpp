@@ -38,7 +38,7 @@ TEST_F(FollowerTest, MovesBySpeedInScaledTimeAndFacesAlongTheTrack) {
   ExpectVec3Near(train.GetTransform().Forward(), {0, 0, 1});
   ExpectVec3Near(train.GetTransform().Right(), follower.Result().right);
 
-  eng.GetTime().SetTimeScale(0.5f);
+  eng.GetTimeScale().SetTesterSpeed(0.5);
   eng.Step(0.2f);
   EXPECT_NEAR(follower.Percent(), 0.035, 1e-9);
 

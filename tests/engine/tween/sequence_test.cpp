@@ -64,7 +64,7 @@ TEST_F(SequenceTest, AppendJoinInsertIntervalsAndCallbacksKeepTheirTimes) {
 
 TEST_F(SequenceTest, ATweenQueuedBehindAnotherStartsWhereThatOneLeftTheValue) {
   // A tapping hand in real time, replayed forever, while the game is frozen.
-  eng.GetTime().SetTimeScale(0);
+  const auto freeze = eng.GetTimeScale().Freeze("test");
   auto& hand = eng.CreateGameObject("hand");
   Transform& t = hand.GetTransform();
   t.SetLocalPosition({100, 100, 0});  // where it was before: no move may start from here

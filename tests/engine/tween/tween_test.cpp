@@ -101,7 +101,7 @@ TEST_F(TweenTest, DelayWaitsAndStartValueIsTakenWhenItStarts) {
 }
 
 TEST_F(TweenTest, RealTimeTweensAndDelayedCallsIgnoreATimeScaleOfZero) {
-  eng.GetTime().SetTimeScale(0);
+  auto freeze = eng.GetTimeScale().Freeze("test");
   int realCalls = 0, gameCalls = 0;
   tweens.DelayedCall(1.f, [&] { ++realCalls; });
   tweens.DelayedCall(1.f, [&] { ++gameCalls; }, false);
@@ -120,7 +120,7 @@ TEST_F(TweenTest, RealTimeTweensAndDelayedCallsIgnoreATimeScaleOfZero) {
   EXPECT_EQ(gameCalls, 0);
 
   // Kill cancels a delayed call; Kill(true) runs it at once.
-  eng.GetTime().SetTimeScale(1);
+  freeze.Release();
   int cancelled = 0, hurried = 0;
   tweens.DelayedCall(0.5f, [&] { ++cancelled; }).Kill();
   tweens.DelayedCall(5.f, [&] { ++hurried; }).Kill(true);

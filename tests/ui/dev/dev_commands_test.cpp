@@ -8,12 +8,13 @@
 #include "battle/controller/controller_test_support.h"
 #include "core/events/event_manager.h"
 #include "data/enums/item_enums.h"
-#include "progression/rewarded_video.h"
+#include "services/ads/rewarded_video.h"
 #include "ui/dev/dev_commands.h"
 
 namespace {
 
 using controller_test::BattleWorld;
+using Kestrel::Ads::RewardedVideo;
 
 class DevCommandsTest : public ::testing::Test {
  protected:

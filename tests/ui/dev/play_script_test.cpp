@@ -160,7 +160,7 @@ TEST_F(PlayScriptRunnerTest, ClicksReachTheNamedButtonAtTheirTimes) {
 }
 
 TEST_F(PlayScriptRunnerTest, ScriptTimesFollowTheGameSpeed) {
-  eng.GetTime().SetTimeScale(4);
+  eng.GetTimeScale().SetTesterSpeed(4);
   PlayScriptRunner runner(eng, Script("at 2 click TestButton\n"), hooks);
   Advance(0.45);  // 1.8 s of game time
   EXPECT_TRUE(clickTimes.empty());

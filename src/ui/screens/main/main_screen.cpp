@@ -185,7 +185,7 @@ class MainScreenLinker : public engine::Component {
         return std::to_string(player->currentGameStage) + "-" + std::to_string(player->currentGameLevel);
       };
       pl.logEvent = [](std::string_view name, const std::string& level) {
-        if (app::ITracking* t = app::AppServices::Current().tracking.get()) t->LogEvent(name, {{"level", level}});
+        if (Kestrel::Tracking::ITracking* t = app::AppServices::Current().tracking.get()) t->LogEvent(name, {{"level", level}});
       };
     }
   }

@@ -17,13 +17,14 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "profiles/player_profile.h"
-#include "progression/rewarded_video.h"
+#include "services/ads/rewarded_video.h"
 #include "ui/screens/results/goal_texts.h"
 #include "ui/screens/results/item_rewarded.h"
 #include "ui/screens/results/result_widgets.h"
 #include "ui/screens/results/win_chain_actions.h"
 
 using namespace results_ui;
+using Kestrel::Ads::RewardedVideo;
 using Kestrel::Core::Runtime::Utils::DeviceType;
 using Kestrel::Core::Runtime::Utils::DeviceUtils;
 
@@ -193,7 +194,7 @@ void WinPanel::OnMoreRewardClicked() {
         },
         true);
     win->SetButtonsInteractable(false);
-    if (app::ITracking* tracking = app::AppServices::Current().tracking.get()) {
+    if (Kestrel::Tracking::ITracking* tracking = app::AppServices::Current().tracking.get()) {
       tracking->LogEvent("reward_completed", {{"ad_position", AD_POSITION}});
     } else {
       engine::Log::Warning(LOG, "WinPanel : no tracking service; reward_completed is not sent");

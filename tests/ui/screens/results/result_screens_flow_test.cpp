@@ -10,7 +10,7 @@
 #include "data/enums/item_enums.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "progression/rewarded_video.h"
+#include "services/ads/rewarded_video.h"
 #include "ui/screens/results/item_rewarded.h"
 #include "ui/screens/results/level_mission_panel.h"
 #include "ui/screens/results/lose_panel.h"
@@ -20,6 +20,7 @@
 
 namespace {
 
+using Kestrel::Ads::RewardedVideo;
 using screens_test::FRAME;
 using screens_test::ScreenWorld;
 

@@ -1,4 +1,4 @@
-#include "app/headless_runner.h"
+#include "cli/headless_runner.h"
 
 #include "engine/engine.h"
 

@@ -1,24 +1,9 @@
-#include "app/ads_initializer.h"
+#include "services/ads/immediate_ads_initializer.h"
 
-#include "data/game_config.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 
-namespace app {
-
-AdSettings AdSettings::FromGameConfig(const GameConfig& config) {
-  AdSettings s;
-  s.checkLoadAds = true;
-  s.showOpenAds = config.showOpenAds;
-  s.showMRec = config.showMRec;
-  s.showInter = config.showInter;
-  s.showBannerAds = config.showBannerAds;
-  s.interAdsIntervalTime = config.interAdsInterval;
-  s.interAfterRewardTime = config.interAdsInterval;
-  s.rewardReplaceInterCount = config.rewardReplaceInterCount;
-  s.showOpenAdsAfterRewardInter = config.showOpenAdsAfterRewardInter;
-  return s;
-}
+namespace Kestrel::Ads {
 
 ImmediateAdsInitializer::~ImmediateAdsInitializer() {
   if (hook_ && engine_) engine_->RemoveFrameHook(hook_);
@@ -41,4 +26,4 @@ void ImmediateAdsInitializer::Initialize(std::function<void()> onInitialized) {
   });
 }
 
-}  // namespace app
+}  // namespace Kestrel::Ads

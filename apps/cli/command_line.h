@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/time_scale.h"
+
 namespace app {
 
 // `caboose-siege sim`: the balance simulator's options.
@@ -33,7 +35,7 @@ struct LaunchOptions {
   std::filesystem::path screenshot;    // --screenshot FILE: the window's last frame as PNG
   bool demoScene = false;              // hidden --demo-scene: the renderer's showcase battle
   std::optional<std::uint64_t> seed;
-  double speed = 1;                    // --speed X: the engine's time scale, for testing
+  double speed = 1;                    // --speed X: the engine's tester speed
   std::filesystem::path script;        // hidden --script FILE: a tester's timed actions
   std::optional<SimOptions> sim;       // set when the sim subcommand was given
 };
@@ -48,8 +50,8 @@ struct ParseResult {
 constexpr int EXIT_USAGE = 2;
 constexpr int MIN_WINDOW_SIDE = 100;
 constexpr int MAX_WINDOW_SIDE = 8192;
-constexpr double MIN_SPEED = 0.05;
-constexpr double MAX_SPEED = 20;
+constexpr double MIN_SPEED = engine::TimeScale::MIN_TESTER_SPEED;
+constexpr double MAX_SPEED = engine::TimeScale::MAX_TESTER_SPEED;
 
 // "540x960" (or "540X960"); false, with the outputs untouched, for anything else or a side out of range.
 bool ParseWindowSize(const std::string& text, int& width, int& height);

@@ -1,8 +1,8 @@
-#include "app/tracking_seam.h"
+#include "services/tracking/log_only_tracking.h"
 
 #include "engine/log.h"
 
-namespace app {
+namespace Kestrel::Tracking {
 
 namespace {
 constexpr std::string_view CATEGORY = "tracking";
@@ -24,4 +24,4 @@ void LogOnlyTracking::LogEvent(std::string_view name, const Params& params) {
   engine::Log::Info(CATEGORY, line);
 }
 
-}  // namespace app
+}  // namespace Kestrel::Tracking
