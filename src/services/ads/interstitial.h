@@ -3,10 +3,10 @@
 // caller hands over what comes next; the ad layer fills `show` and decides whether an ad plays.
 //
 // Contract:
-// - Show runs onClosed at most once. Unset, it runs it at once, inside the call.
+// - Show runs onClosed exactly once. Unset, it runs it at once, inside the call.
 // - `show(placement, onClosed)` runs onClosed once when no ad plays (at once or later) or when the
-//   shown ad closes; the ad layer may withhold it only when its own rules put a rewarded video in
-//   the interstitial's place and that reward is not earned. A repeated report runs nothing more.
+//   shown ad closes, whatever the viewer did: a rewarded video put in the interstitial's place and
+//   skipped still continues the game. A repeated report runs nothing more.
 // - onClosed may be empty: the offer then has nothing to continue.
 // One per engine, so a test starts from nothing.
 #include <functional>
