@@ -12,47 +12,28 @@
 //   in range; it is dropped when it dies, goes back to its pool, or the battle stops.
 // - realDamage follows the attack bonus and boosters (recomputed on their events).
 #include <string>
-#include <string_view>
 
-#include <glm/vec3.hpp>
-
-#include "battle/core/damage_interfaces.h"
-#include "battle/units/gun_targeting.h"
+#include "battle/units/shooter.h"
 #include "core/pool/pool_template.h"
-#include "core/process/multicast_callback.h"
 #include "core/tick/self_despawn_tickable_behaviour.h"
 #include "data/wagon_data.h"
 
 namespace engine {
 class ModelRenderer;
-class Transform;
 }  // namespace engine
 
-class AgentDeadEvent;
-class StopBattleEvent;
-class AttackBonusUpdateEvent;
-class BoosterStatusChange;
-
-class Gun : public Kestrel::Core::Runtime::SelfDespawnTickableBehaviour, public IDamageDealer, public ITransform {
+class Gun : public Kestrel::Core::Runtime::SelfDespawnTickableBehaviour, public Shooter {
  public:
   static constexpr float DEFAULT_ROTATE_SPEED = 20;  // radians per second
 
-  // Set by the gun's template. Without a muzzle the gun fires from its own position.
-  engine::ModelRenderer* renderer = nullptr;
-  engine::Transform* shootPoint = nullptr;
-  float rotateSpeed = DEFAULT_ROTATE_SPEED;
-  Kestrel::Core::Runtime::MulticastCallback<IDamageable*, float> onDealDamage;
+  Gun() : Shooter(*this, DEFAULT_ROTATE_SPEED, 1) {}
+
+  engine::ModelRenderer* renderer = nullptr;  // set by the gun's template
 
   int level = 0;
   RawWagon info;
   // The level's look (GunMaterial): a model variant name for the frontend; empty keeps the model.
   std::string material;
-  float shootInterval = 1;
-  float shootTimer = 0;
-  bool isMoving = false;
-  DamageableRef target;
-  float realDamage = 0;
-  GunTargeting::Buffer targetcols{};
 
   int GetId() const override;
   void OnEnable() override;
@@ -64,29 +45,14 @@ class Gun : public Kestrel::Core::Runtime::SelfDespawnTickableBehaviour, public 
   virtual void SetMoving(bool isMoving);
   virtual void ResetInfo();
   virtual void DealDamage();
-  void FindTarget();
 
-  bool CanFire() const { return canFire_; }
-
-  // IDamageDealer / ITransform
-  glm::vec3 AttackPoint() override;
-  std::string_view TargetTag() const override { return GunTargeting::ENEMY_TAG; }
-  int TargetLayerMask() const override { return GunTargeting::ENEMY_LAYER_MASK; }
-  engine::Transform& Transform() override { return GetTransform(); }
-
-  engine::Transform& Muzzle() const;
   const Kestrel::Core::Runtime::PoolTemplate& ProjectileTemplate() const { return projectileTemplate_; }
   const Kestrel::Core::Runtime::PoolTemplate& MuzzleTemplate() const { return muzzleTemplate_; }
 
-  void OnAgentDead(AgentDeadEvent& e);
-  void OnStopBattle(StopBattleEvent& e);
-  void OnAttackBonusUpdate(AttackBonusUpdateEvent& e);
-  void OnBoosterStatusChange(BoosterStatusChange& e);
-
  protected:
-  void UpdateRealDamage();
+  float AttackRange() const override { return info.AttackRange; }
+  float BaseDamage() const override { return info.Damage; }
 
-  bool canFire_ = false;
   Kestrel::Core::Runtime::PoolTemplate projectileTemplate_;
   Kestrel::Core::Runtime::PoolTemplate muzzleTemplate_;
 };

@@ -2,55 +2,31 @@
 
 #include <algorithm>
 
-#include "battle/battle_events.h"
-#include "battle/core/agent.h"
 #include "battle/units/gun_shot.h"
-#include "core/events/event_manager.h"
 #include "core/tick/tick_group_id.h"
 #include "engine/anim/animator.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/transform.h"
-#include "progression/bonus_stat_calculator.h"
 
-using Kestrel::Core::Runtime::EventManager;
 using Kestrel::Core::Runtime::TickGroups::GUN;
 
 int Robot::GetId() const { return GUN; }
 
 void Robot::ListenToAnimator() {
-  // The template may hand over the animator after this component woke, so this runs on enable and
-  // on set-up, and follows a change of animator.
-  engine::Animator* listened = listenedAnimator_.Get();
-  if (listened == animator && (animator == nullptr || hitListener_ != 0)) return;
-  if (listened) listened->RemoveEventListener(hitListener_);
-  hitListener_ = 0;
-  listenedAnimator_.Reset(animator);
-  if (animator) hitListener_ = animator->AddEventListener(HIT_EVENT, [this] { OnHitFrame(); });
+  hitFrame_.Listen(animator, [this] { OnHitFrame(); });
 }
 
-void Robot::OnDestroy() {
-  if (engine::Animator* a = listenedAnimator_.Get()) a->RemoveEventListener(hitListener_);
-  listenedAnimator_.Reset();
-  hitListener_ = 0;
-}
+void Robot::OnDestroy() { hitFrame_.Stop(); }
 
 void Robot::OnEnable() {
   SelfDespawnTickableBehaviour::OnEnable();
   ListenToAnimator();
-  auto& events = EventManager::Instance();
-  events.AddListener(this, &Robot::OnAgentDead);
-  events.AddListener(this, &Robot::OnStopBattle);
-  events.AddListener(this, &Robot::OnAttackBonusUpdate);
-  events.AddListener(this, &Robot::OnBoosterStatusChange);
+  ListenToBattle();
 }
 
 void Robot::OnDisable() {
-  auto& events = EventManager::Instance();
-  events.RemoveListener(this, &Robot::OnAgentDead);
-  events.RemoveListener(this, &Robot::OnStopBattle);
-  events.RemoveListener(this, &Robot::OnAttackBonusUpdate);
-  events.RemoveListener(this, &Robot::OnBoosterStatusChange);
+  StopListeningToBattle();
   SelfDespawnTickableBehaviour::OnDisable();
 }
 
@@ -79,14 +55,6 @@ engine::Transform* Robot::FollowPoint() const {
   return go ? &go->GetTransform() : nullptr;
 }
 
-void Robot::UpdateRealDamage() { realDamage = BonusStatCalculator::Instance().CalculateDamage(info.Damage); }
-
-void Robot::FindTarget() {
-  if (IDamageable* found = GunTargeting::FindInRange(GetTransform().Position(), info.AttackRange, targetcols)) {
-    target.Reset(found);
-  }
-}
-
 void Robot::Follow(float dt) {
   engine::Transform& self = GetTransform();
   glm::vec3 pos = self.Position();
@@ -94,9 +62,7 @@ void Robot::Follow(float dt) {
     pos += (slot->Position() - pos) * std::clamp(moveSpeed * dt, 0.f, 1.f);
     self.SetPosition(pos);
   }
-  if (engine::Transform* t = GunTargeting::TransformOf(target)) {
-    GunTargeting::TurnTowards(self, t->Position(), rotateSpeed * dt);
-  }
+  TurnToTarget(dt);
   if (shadow) shadow->SetPosition(glm::vec3(pos.x, SHADOW_HEIGHT, pos.z));
 }
 
@@ -105,20 +71,10 @@ void Robot::OnTickableUpdated(float dt) {
   Follow(dt);
   if (!canFire_) return;
   FindTarget();
-  shootTimer += dt;
-  if (shootTimer > shootInterval && target) {
-    shootTimer = 0;
-    Attack();
-  }
+  if (ShotDue(dt)) Attack();
 }
 
-bool Robot::AttackWaitsForHitFrame() const {
-  if (!animator || !animator->IsActiveAndEnabled()) return false;
-  const engine::AnimationClip* clip = animator->FindAttackClip();
-  if (!clip) return false;
-  return std::any_of(clip->events.begin(), clip->events.end(),
-                     [](const engine::AnimationEvent& e) { return e.name == HIT_EVENT; });
-}
+bool Robot::AttackWaitsForHitFrame() const { return hitFrame_.AttackClipHasHitFrame(animator); }
 
 void Robot::Attack() {
   if (AttackWaitsForHitFrame()) {
@@ -131,10 +87,6 @@ void Robot::Attack() {
 void Robot::OnHitFrame() {
   if (IsActiveAndEnabled()) DealDamage();
 }
-
-engine::Transform& Robot::Muzzle() const { return shootPoint ? *shootPoint : GetTransform(); }
-
-glm::vec3 Robot::AttackPoint() { return Muzzle().Position(); }
 
 Projectile3D* Robot::ShootFrom(engine::Transform& from) {
   GunShot shot;
@@ -171,14 +123,3 @@ void Robot::Despawn() {
   botSlot.Reset();
   SelfDespawn();
 }
-
-void Robot::OnAgentDead(AgentDeadEvent& e) {
-  if (!e.deadAgent || !e.deadAgent->damageable) return;
-  if (target.Get() == static_cast<IDamageable*>(e.deadAgent->damageable)) target.Reset();
-}
-
-void Robot::OnStopBattle(StopBattleEvent&) { target.Reset(); }
-
-void Robot::OnAttackBonusUpdate(AttackBonusUpdateEvent&) { UpdateRealDamage(); }
-
-void Robot::OnBoosterStatusChange(BoosterStatusChange&) { UpdateRealDamage(); }

@@ -9,15 +9,9 @@
 // - A robot whose animator is missing, disabled, or has no attack clip with the hit event fires
 //   on the attack itself (a warning at SetInfo), so a data mistake never silences a pet.
 // - Despawn frees the bot slot before the robot goes back to its pool.
-#include <cstdint>
-#include <string_view>
-
-#include <glm/vec3.hpp>
-
-#include "battle/core/damage_interfaces.h"
-#include "battle/units/gun_targeting.h"
+#include "battle/units/hit_frame_listener.h"
+#include "battle/units/shooter.h"
 #include "core/pool/pool_template.h"
-#include "core/process/multicast_callback.h"
 #include "core/tick/self_despawn_tickable_behaviour.h"
 #include "data/pet_data.h"
 #include "engine/object.h"
@@ -28,10 +22,6 @@ class GameObject;
 class Transform;
 }  // namespace engine
 
-class AgentDeadEvent;
-class StopBattleEvent;
-class AttackBonusUpdateEvent;
-class BoosterStatusChange;
 class Projectile3D;
 class Robot;
 
@@ -45,7 +35,7 @@ class IBotSlot {
 };
 using BotSlotRef = InterfaceRef<IBotSlot>;
 
-class Robot : public Kestrel::Core::Runtime::SelfDespawnTickableBehaviour, public IDamageDealer, public ITransform {
+class Robot : public Kestrel::Core::Runtime::SelfDespawnTickableBehaviour, public Shooter {
  public:
   static constexpr float DEFAULT_ROTATE_SPEED = 15;  // radians per second
   static constexpr float SHADOW_HEIGHT = 0.1f;
@@ -53,26 +43,19 @@ class Robot : public Kestrel::Core::Runtime::SelfDespawnTickableBehaviour, publi
   static constexpr const char* MOVE_BOOL = "Move";
   static constexpr const char* HIT_EVENT = "DealDamage";
 
-  // Set by the robot's template.
+  Robot() : Shooter(*this, DEFAULT_ROTATE_SPEED, 1) {}
+
+  // Set by the robot's template (with the shoot point).
   engine::Animator* animator = nullptr;
   engine::Transform* shadow = nullptr;
-  engine::Transform* shootPoint = nullptr;  // without one the robot fires from its own position
   Kestrel::Core::Runtime::PoolTemplate projectile;
   ProjectileMoveType moveType = ProjectileMoveType::Straight;
   Kestrel::Core::Runtime::PoolTemplate muzzle;
   float bulletScale = 1;
   float moveSpeed = 5;  // fraction of the distance to the slot closed per second (clamped to 1 per frame)
-  float rotateSpeed = DEFAULT_ROTATE_SPEED;
-  Kestrel::Core::Runtime::MulticastCallback<IDamageable*, float> onDealDamage;
 
   PetBattleInfo info;
-  float shootInterval = 1;
-  float shootTimer = 0;
-  bool isMoving = false;
-  DamageableRef target;
-  float realDamage = 0;
   BotSlotRef botSlot;
-  GunTargeting::Buffer targetcols{};
 
   int GetId() const override;
   void OnEnable() override;
@@ -85,40 +68,25 @@ class Robot : public Kestrel::Core::Runtime::SelfDespawnTickableBehaviour, publi
   virtual void Despawn();
   virtual void Attack();
   virtual void DealDamage();
-  void FindTarget();
 
-  bool CanFire() const { return canFire_; }
   void SetCanFire(bool canFire) { canFire_ = canFire; }
   engine::Transform* FollowPoint() const;
   void SetBotSlot(IBotSlot* slot) { botSlot.Reset(slot); }
   // Whether the attack waits for the animation's hit frame (else it fires at once).
   bool AttackWaitsForHitFrame() const;
 
-  // IDamageDealer / ITransform
-  glm::vec3 AttackPoint() override;
-  std::string_view TargetTag() const override { return GunTargeting::ENEMY_TAG; }
-  int TargetLayerMask() const override { return GunTargeting::ENEMY_LAYER_MASK; }
-  engine::Transform& Transform() override { return GetTransform(); }
-  engine::Transform& Muzzle() const;
-
-  void OnAgentDead(AgentDeadEvent& e);
-  void OnStopBattle(StopBattleEvent& e);
-  void OnAttackBonusUpdate(AttackBonusUpdateEvent& e);
-  void OnBoosterStatusChange(BoosterStatusChange& e);
-
  protected:
+  float AttackRange() const override { return info.AttackRange; }
+  float BaseDamage() const override { return info.Damage; }
   // Closes in on the slot, turns to the target, keeps the shadow on the ground.
   void Follow(float dt);
   // One projectile and its muzzle effect from that muzzle; null when the shot failed.
   Projectile3D* ShootFrom(engine::Transform& from);
   // Not moving, detached, no target (before the robot goes back to its pool).
   virtual void ResetInfo();
-  void UpdateRealDamage();
   void OnHitFrame();
   void ListenToAnimator();
 
-  bool canFire_ = false;
   engine::Handle<engine::GameObject> followPoint_;
-  engine::Handle<engine::Animator> listenedAnimator_;
-  std::uint64_t hitListener_ = 0;
+  HitFrameListener hitFrame_{HIT_EVENT};
 };

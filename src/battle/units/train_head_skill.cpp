@@ -4,20 +4,15 @@
 #include <cmath>
 #include <string>
 
-#include "battle/battle_events.h"
-#include "battle/core/agent.h"
 #include "battle/core/projectile3d.h"
 #include "battle/effects/vfx.h"
 #include "battle/game_mode.h"
-#include "core/events/event_manager.h"
 #include "core/pool/fast_pool_extension.h"
 #include "core/tick/tick_group_id.h"
 #include "engine/anim/animator.h"
 #include "engine/log.h"
 #include "engine/transform.h"
-#include "progression/bonus_stat_calculator.h"
 
-using Kestrel::Core::Runtime::EventManager;
 using Kestrel::Core::Runtime::FastPoolExtension;
 using Kestrel::Core::Runtime::TickGroups::GUN;
 
@@ -26,38 +21,19 @@ int TrainHeadSkill::GetId() const { return GUN; }
 void TrainHeadSkill::OnEnable() {
   TickableBehaviour::OnEnable();
   ListenToAnimator();
-  auto& events = EventManager::Instance();
-  events.AddListener(this, &TrainHeadSkill::OnAgentDead);
-  events.AddListener(this, &TrainHeadSkill::OnStopBattle);
-  events.AddListener(this, &TrainHeadSkill::OnAttackBonusUpdate);
-  events.AddListener(this, &TrainHeadSkill::OnBoosterStatusChange);
+  ListenToBattle();
 }
 
 void TrainHeadSkill::OnDisable() {
-  auto& events = EventManager::Instance();
-  events.RemoveListener(this, &TrainHeadSkill::OnAgentDead);
-  events.RemoveListener(this, &TrainHeadSkill::OnStopBattle);
-  events.RemoveListener(this, &TrainHeadSkill::OnAttackBonusUpdate);
-  events.RemoveListener(this, &TrainHeadSkill::OnBoosterStatusChange);
+  StopListeningToBattle();
   volleys_.clear();  // disabling stops the routines themselves
   TickableBehaviour::OnDisable();
 }
 
-void TrainHeadSkill::OnDestroy() {
-  if (engine::Animator* a = listenedAnimator_.Get()) a->RemoveEventListener(hitListener_);
-  listenedAnimator_.Reset();
-  hitListener_ = 0;
-}
+void TrainHeadSkill::OnDestroy() { hitFrame_.Stop(); }
 
 void TrainHeadSkill::ListenToAnimator() {
-  // The template may hand over the animator after this component woke, so this runs on enable and
-  // on set-up, and follows a change of animator.
-  engine::Animator* listened = listenedAnimator_.Get();
-  if (listened == _animator && (_animator == nullptr || hitListener_ != 0)) return;
-  if (listened) listened->RemoveEventListener(hitListener_);
-  hitListener_ = 0;
-  listenedAnimator_.Reset(_animator);
-  if (_animator) hitListener_ = _animator->AddEventListener(HIT_EVENT, [this] { OnHitFrame(); });
+  hitFrame_.Listen(_animator, [this] { OnHitFrame(); });
 }
 
 void TrainHeadSkill::SetInfo(const TrainHeadSkillInfo& info, bool moving, bool canFire) {
@@ -101,34 +77,16 @@ void TrainHeadSkill::ResetInfo() {
   StopVolleys();
 }
 
-void TrainHeadSkill::UpdateRealDamage() {
-  realDamage = BonusStatCalculator::Instance().CalculateDamage(static_cast<float>(skillInfo.Damage));
-}
-
-void TrainHeadSkill::FindTarget() {
-  if (IDamageable* found =
-          GunTargeting::FindInRange(GetTransform().Position(), skillInfo.data.AttackRange, targetcols)) {
-    target.Reset(found);
-  }
-}
-
 void TrainHeadSkill::OnTickableUpdated(float dt) {
   if (IsNone() || !canFire_) return;
   GunTargeting::Keep(target);
   FindTarget();
-  shootTimer += dt;
-  if (shootTimer > shootInterval && target) {
-    shootTimer = 0;
-    Attack();
-  }
+  if (ShotDue(dt)) Attack();
 }
 
 bool TrainHeadSkill::AttackWaitsForHitFrame() const {
-  if (!_animator || !_animator->IsActiveAndEnabled() || !_animator->HasParameter(ATTACK_TRIGGER)) return false;
-  const engine::AnimationClip* clip = _animator->FindAttackClip();
-  if (!clip) return false;
-  return std::any_of(clip->events.begin(), clip->events.end(),
-                     [](const engine::AnimationEvent& e) { return e.name == HIT_EVENT; });
+  // Unlike a pet's, the head's controller must also have the trigger that plays the clip.
+  return _animator && _animator->HasParameter(ATTACK_TRIGGER) && hitFrame_.AttackClipHasHitFrame(_animator);
 }
 
 void TrainHeadSkill::Attack() {
@@ -209,18 +167,3 @@ void TrainHeadSkill::PlayMuzzle() {
     vfx->GetTransform().SetRotation(muzzle.Rotation());
   }
 }
-
-engine::Transform& TrainHeadSkill::Muzzle() const { return shootPoint ? *shootPoint : GetTransform(); }
-
-glm::vec3 TrainHeadSkill::AttackPoint() { return Muzzle().Position(); }
-
-void TrainHeadSkill::OnAgentDead(AgentDeadEvent& e) {
-  if (!e.deadAgent || !e.deadAgent->damageable) return;
-  if (target.Get() == static_cast<IDamageable*>(e.deadAgent->damageable)) target.Reset();
-}
-
-void TrainHeadSkill::OnStopBattle(StopBattleEvent&) { target.Reset(); }
-
-void TrainHeadSkill::OnAttackBonusUpdate(AttackBonusUpdateEvent&) { UpdateRealDamage(); }
-
-void TrainHeadSkill::OnBoosterStatusChange(BoosterStatusChange&) { UpdateRealDamage(); }

@@ -15,21 +15,20 @@
 // - Switching fire off also ends a volley still being fired in sequence, and a hit frame that
 //   arrives with fire off fires nothing: no shot leaves after the battle stopped.
 // - realDamage follows the attack bonus and boosters (recomputed on their events).
+// - onDealDamage is raised once per projectile launched, with no target (the shots fly to points)
+//   and the damage it carries. rotateSpeed is head model data: the volley itself never turns.
 #include <cstdint>
 #include <limits>
-#include <string_view>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
-#include "battle/core/damage_interfaces.h"
-#include "battle/units/gun_targeting.h"
+#include "battle/units/hit_frame_listener.h"
+#include "battle/units/shooter.h"
 #include "battle/units/train_head_skill_info.h"
 #include "core/pool/pool_template.h"
-#include "core/process/multicast_callback.h"
 #include "core/tick/tickable_behaviour.h"
 #include "data/enums/battle_enums.h"
-#include "engine/object.h"
 #include "engine/routine.h"
 
 namespace engine {
@@ -37,13 +36,9 @@ class Animator;
 class Transform;
 }  // namespace engine
 
-class AgentDeadEvent;
-class StopBattleEvent;
-class AttackBonusUpdateEvent;
-class BoosterStatusChange;
 class Projectile3D;
 
-class TrainHeadSkill : public Kestrel::Core::Runtime::TickableBehaviour, public IDamageDealer, public ITransform {
+class TrainHeadSkill : public Kestrel::Core::Runtime::TickableBehaviour, public Shooter {
  public:
   static constexpr int PRELOAD_COUNT = 5;
   static constexpr float DEFAULT_SPAWN_INTERVAL = 0.3f;  // seconds of game time
@@ -51,9 +46,10 @@ class TrainHeadSkill : public Kestrel::Core::Runtime::TickableBehaviour, public 
   static constexpr const char* ATTACK_TRIGGER = "Attack";
   static constexpr const char* HIT_EVENT = "DealDamage";
 
-  // Set by the head model's template.
-  engine::Animator* _animator = nullptr;    // optional
-  engine::Transform* shootPoint = nullptr;  // without one the skill fires from its own transform
+  TrainHeadSkill() : Shooter(*this, DEFAULT_ROTATE_SPEED, std::numeric_limits<float>::infinity()) {}
+
+  // Set by the head model's template (with the shoot point).
+  engine::Animator* _animator = nullptr;  // optional
   Kestrel::Core::Runtime::Prefab<Projectile3D> projectile;
   ProjectileMoveType projectileMove = ProjectileMoveType::Straight;
   // A Vfx template played at the shoot point; null plays nothing visible, but still counts.
@@ -63,17 +59,8 @@ class TrainHeadSkill : public Kestrel::Core::Runtime::TickableBehaviour, public 
   // Fans the volley out: projectile i is turned by spawnDeltaAngle * i degrees about the vertical.
   bool IsRandomAngle = false;
   float spawnDeltaAngle = 0;
-  float rotateSpeed = DEFAULT_ROTATE_SPEED;  // head model data; the volley itself never turns
-  // Once per projectile launched: no target (the shots fly to points) and the damage it carries.
-  Kestrel::Core::Runtime::MulticastCallback<IDamageable*, float> onDealDamage;
 
   TrainHeadSkillInfo skillInfo;
-  float shootInterval = std::numeric_limits<float>::infinity();
-  float shootTimer = 0;
-  bool isMoving = false;
-  DamageableRef target;
-  float realDamage = 0;
-  GunTargeting::Buffer targetcols{};
 
   int GetId() const override;
   void OnEnable() override;
@@ -90,9 +77,7 @@ class TrainHeadSkill : public Kestrel::Core::Runtime::TickableBehaviour, public 
   void Attack();
   // Starts the volley.
   void DealDamage();
-  void FindTarget();
 
-  bool CanFire() const { return canFire_; }
   bool IsNone() const { return skillInfo.data.Skill == TrainHeadSkillType::None; }
   // Whether the attack waits for the animation's hit frame (else the volley starts at once).
   bool AttackWaitsForHitFrame() const;
@@ -102,17 +87,9 @@ class TrainHeadSkill : public Kestrel::Core::Runtime::TickableBehaviour, public 
   std::uint32_t MuzzlePlayCount() const { return muzzlePlayCount_; }
   bool IsVolleyRunning() const;
 
-  // IDamageDealer / ITransform
-  glm::vec3 AttackPoint() override;
-  std::string_view TargetTag() const override { return GunTargeting::ENEMY_TAG; }
-  int TargetLayerMask() const override { return GunTargeting::ENEMY_LAYER_MASK; }
-  engine::Transform& Transform() override { return GetTransform(); }
-  engine::Transform& Muzzle() const;
-
-  void OnAgentDead(AgentDeadEvent& e);
-  void OnStopBattle(StopBattleEvent& e);
-  void OnAttackBonusUpdate(AttackBonusUpdateEvent& e);
-  void OnBoosterStatusChange(BoosterStatusChange& e);
+ protected:
+  float AttackRange() const override { return skillInfo.data.AttackRange; }
+  float BaseDamage() const override { return static_cast<float>(skillInfo.Damage); }
 
  private:
   engine::Routine VolleySequence();
@@ -120,13 +97,10 @@ class TrainHeadSkill : public Kestrel::Core::Runtime::TickableBehaviour, public 
   Projectile3D* SpawnProjectile(const glm::vec3& direction);
   void PlayMuzzle();
   void StopVolleys();
-  void UpdateRealDamage();
   void ListenToAnimator();
   void OnHitFrame();
 
-  bool canFire_ = false;
   std::uint32_t muzzlePlayCount_ = 0;
   std::vector<engine::RoutineHandle> volleys_;  // sequenced volleys started, some maybe ended
-  engine::Handle<engine::Animator> listenedAnimator_;
-  std::uint64_t hitListener_ = 0;
+  HitFrameListener hitFrame_{HIT_EVENT};
 };

@@ -1,0 +1,69 @@
+#include "battle/units/shooter.h"
+
+#include "battle/battle_events.h"
+#include "battle/core/agent.h"
+#include "core/events/event_manager.h"
+#include "engine/component.h"
+#include "engine/transform.h"
+#include "progression/bonus_stat_calculator.h"
+
+using Kestrel::Core::Runtime::EventManager;
+
+Shooter::Shooter(engine::Component& self, float rotate, float interval)
+    : rotateSpeed(rotate), shootInterval(interval), self_(self) {}
+
+void Shooter::ListenToBattle() {
+  auto& events = EventManager::Instance();
+  events.AddListener(this, &Shooter::OnAgentDead);
+  events.AddListener(this, &Shooter::OnStopBattle);
+  events.AddListener(this, &Shooter::OnAttackBonusUpdate);
+  events.AddListener(this, &Shooter::OnBoosterStatusChange);
+}
+
+void Shooter::StopListeningToBattle() {
+  auto& events = EventManager::Instance();
+  events.RemoveListener(this, &Shooter::OnAgentDead);
+  events.RemoveListener(this, &Shooter::OnStopBattle);
+  events.RemoveListener(this, &Shooter::OnAttackBonusUpdate);
+  events.RemoveListener(this, &Shooter::OnBoosterStatusChange);
+}
+
+void Shooter::UpdateRealDamage() { realDamage = BonusStatCalculator::Instance().CalculateDamage(BaseDamage()); }
+
+void Shooter::FindTarget() {
+  if (IDamageable* found = GunTargeting::FindInRange(self_.GetTransform().Position(), AttackRange(), targetcols)) {
+    target.Reset(found);
+  }
+}
+
+bool Shooter::ShotDue(float dt) {
+  shootTimer += dt;
+  if (shootTimer > shootInterval && target) {
+    shootTimer = 0;
+    return true;
+  }
+  return false;
+}
+
+void Shooter::TurnToTarget(float dt) {
+  if (engine::Transform* t = GunTargeting::TransformOf(target)) {
+    GunTargeting::TurnTowards(self_.GetTransform(), t->Position(), rotateSpeed * dt);
+  }
+}
+
+engine::Transform& Shooter::Muzzle() const { return shootPoint ? *shootPoint : self_.GetTransform(); }
+
+glm::vec3 Shooter::AttackPoint() { return Muzzle().Position(); }
+
+engine::Transform& Shooter::Transform() { return self_.GetTransform(); }
+
+void Shooter::OnAgentDead(AgentDeadEvent& e) {
+  if (!e.deadAgent || !e.deadAgent->damageable) return;
+  if (target.Get() == static_cast<IDamageable*>(e.deadAgent->damageable)) target.Reset();
+}
+
+void Shooter::OnStopBattle(StopBattleEvent&) { target.Reset(); }
+
+void Shooter::OnAttackBonusUpdate(AttackBonusUpdateEvent&) { UpdateRealDamage(); }
+
+void Shooter::OnBoosterStatusChange(BoosterStatusChange&) { UpdateRealDamage(); }
