@@ -22,9 +22,9 @@ int Projectile3D::GetId() const { return Kestrel::Core::Runtime::TickGroups::PRO
 void Projectile3D::Awake() {
   engine::GameObject& go = GetGameObject();
   rigid = go.GetComponent<engine::Rigidbody>();
-  _collider = go.GetComponent<engine::Collider>();
-  if (!_collider) _collider = go.GetComponentInChildren<engine::Collider>(true);
-  if (!_collider) engine::Log::Error("Projectile '" + go.Name() + "' has no collider: it can hit nothing");
+  collider = go.GetComponent<engine::Collider>();
+  if (!collider) collider = go.GetComponentInChildren<engine::Collider>(true);
+  if (!collider) engine::Log::Error("Projectile '" + go.Name() + "' has no collider: it can hit nothing");
   if (!moveControl) CreateControls();
 }
 
@@ -69,7 +69,7 @@ void Projectile3D::SetInfo(const ProjectileInfo& info) {
   bulletLifeTimeCounter = 0;
   isFlying = true;
   alreadyDamageTarget = false;
-  if (_collider) _collider->SetEnabled(true);
+  if (collider) collider->SetEnabled(true);
   projectileAbility = ProjectileAbilityType::Normal;
 }
 
@@ -143,7 +143,7 @@ engine::Routine Projectile3D::WaitToDestroySequence() {
 }
 
 void Projectile3D::DisableCollider() {
-  if (_collider) _collider->SetEnabled(false);
+  if (collider) collider->SetEnabled(false);
 }
 
 void Projectile3D::SelfDestroy() {

@@ -80,7 +80,7 @@ class Projectile3D : public Kestrel::Core::Runtime::SelfDespawnTickableBehaviour
   static constexpr float FALLBACK_LIVE_TIME = 10.f;
 
   engine::Rigidbody* rigid = nullptr;       // found on Awake
-  engine::Collider* _collider = nullptr;    // the trigger, found on Awake
+  engine::Collider* collider = nullptr;    // the trigger, found on Awake
   float speed = 10;                          // world units per second
   float liveTimeMax = 5;                     // seconds; a negative one is refused at launch
   float waitDestroyTime = 0;

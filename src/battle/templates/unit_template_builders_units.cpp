@@ -241,7 +241,7 @@ void BuildSkill(engine::GameObject& go, const SkillTemplate& unit,
   point.GetTransform().SetLocalRotation(engine::QuaternionFromEuler(unit.shootRotation));
 
   auto* skill = go.AddComponent<TrainHeadSkill>();
-  skill->_animator = animator;
+  skill->animator = animator;
   skill->shootPoint = &point.GetTransform();
   skill->projectile = Prefab<Projectile3D>(unit.projectile);
   skill->projectileMove = unit.projectileMove;

@@ -30,14 +30,14 @@ void TrainHead::SetFire(bool canFire) {
 }
 
 void TrainHead::SetAnimatorsMoving(bool isMoving) {
-  for (engine::Animator* animator : _animators) {
+  for (engine::Animator* animator : animators) {
     if (animator) animator->SetBool(AnimatorParameters::Move, isMoving);
   }
 }
 
 engine::Routine TrainHead::StartAnimatorsInTurn() {
-  for (std::size_t i = 0; i < _animators.size(); ++i) {
+  for (std::size_t i = 0; i < animators.size(); ++i) {
     if (i > 0) co_await engine::WaitSeconds{MOVE_STAGGER_SECONDS};
-    if (engine::Animator* animator = _animators[i]) animator->SetBool(AnimatorParameters::Move, true);
+    if (engine::Animator* animator = animators[i]) animator->SetBool(AnimatorParameters::Move, true);
   }
 }

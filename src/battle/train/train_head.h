@@ -24,7 +24,7 @@ class TrainHead : public engine::Component {
  public:
   static constexpr float MOVE_STAGGER_SECONDS = 0.3f;
 
-  std::vector<engine::Animator*> _animators;  // set by the template, in start order
+  std::vector<engine::Animator*> animators;  // set by the template, in start order
 
   TrainHeadSkill* Skill() const { return skill_.Get(); }
   void SetSkill(TrainHeadSkill* skill) { skill_.Reset(skill); }

@@ -33,7 +33,7 @@ void TrainHeadSkill::OnDisable() {
 void TrainHeadSkill::OnDestroy() { hitFrame_.Stop(); }
 
 void TrainHeadSkill::ListenToAnimator() {
-  hitFrame_.Listen(_animator, [this] { OnHitFrame(); });
+  hitFrame_.Listen(animator, [this] { OnHitFrame(); });
 }
 
 void TrainHeadSkill::SetInfo(const TrainHeadSkillInfo& info, bool moving, bool canFire) {
@@ -56,7 +56,7 @@ void TrainHeadSkill::SetInfo(const TrainHeadSkillInfo& info, bool moving, bool c
   if (data.ProjectileCount < 1) engine::Log::Error("TrainHeadSkill fires no projectile per volley");
   if (projectile.IsNull()) engine::Log::Error("TrainHeadSkill has no projectile template");
   if (!shootPoint) engine::Log::Warning("TrainHeadSkill has no shoot point; it fires from its own position");
-  if (_animator && !AttackWaitsForHitFrame()) {
+  if (animator && !AttackWaitsForHitFrame()) {
     engine::Log::Warning("TrainHeadSkill's animator has no \"" + std::string(ATTACK_TRIGGER) +
                          "\" trigger or no attack clip with a \"" + std::string(HIT_EVENT) +
                          "\" event; it fires on the attack itself");
@@ -86,13 +86,13 @@ void TrainHeadSkill::OnTickableUpdated(float dt) {
 
 bool TrainHeadSkill::AttackWaitsForHitFrame() const {
   // Unlike a pet's, the head's controller must also have the trigger that plays the clip.
-  return _animator && _animator->HasParameter(ATTACK_TRIGGER) && hitFrame_.AttackClipHasHitFrame(_animator);
+  return animator && animator->HasParameter(ATTACK_TRIGGER) && hitFrame_.AttackClipHasHitFrame(animator);
 }
 
 void TrainHeadSkill::Attack() {
   if (IsNone() || !canFire_) return;
   if (AttackWaitsForHitFrame()) {
-    _animator->SetTrigger(ATTACK_TRIGGER);
+    animator->SetTrigger(ATTACK_TRIGGER);
   } else {
     DealDamage();
   }

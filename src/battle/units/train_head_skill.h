@@ -49,7 +49,7 @@ class TrainHeadSkill : public Kestrel::Core::Runtime::TickableBehaviour, public 
   TrainHeadSkill() : Shooter(*this, DEFAULT_ROTATE_SPEED, std::numeric_limits<float>::infinity()) {}
 
   // Set by the head model's template (with the shoot point).
-  engine::Animator* _animator = nullptr;  // optional
+  engine::Animator* animator = nullptr;  // optional
   Kestrel::Core::Runtime::Prefab<Projectile3D> projectile;
   ProjectileMoveType projectileMove = ProjectileMoveType::Straight;
   // A Vfx template played at the shoot point; null plays nothing visible, but still counts.

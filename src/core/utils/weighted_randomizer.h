@@ -67,9 +67,9 @@ class WeightedRandomizer {
  public:
   // maxValue: the expected number of entries. A non-zero seed reseeds the game's one generator,
   // which changes every later draw of the whole game; the game passes 0.
-  explicit WeightedRandomizer(int maxValue = 0, int _seed = 0) {
+  explicit WeightedRandomizer(int maxValue = 0, int seed = 0) {
     if (maxValue > 0) elementList_.reserve(static_cast<std::size_t>(maxValue));
-    if (_seed != 0) engine::Random::Current().Seed(static_cast<std::uint64_t>(static_cast<std::int64_t>(_seed)));
+    if (seed != 0) engine::Random::Current().Seed(static_cast<std::uint64_t>(static_cast<std::int64_t>(seed)));
   }
 
   // Replaces the weight of an equal value in place (it keeps its position), else appends.

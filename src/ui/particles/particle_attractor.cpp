@@ -22,8 +22,8 @@ ParticleAttractor::ParticleAttractor(std::vector<ParticleInfo> particleInfos)
 }
 
 bool ParticleAttractor::CastParticle(glm::vec2 startPosition, glm::vec2 endPosition, int amount, int idPrf,
-                                     std::function<void()> _onStartAttracted,
-                                     std::function<void()> _onFinishAttracted) {
+                                     std::function<void()> onStartAttracted,
+                                     std::function<void()> onFinishAttracted) {
   if (idPrf < 0 || idPrf >= static_cast<int>(particleInfos_.size())) {
     engine::Log::Error("ParticleAttractor: there is no particle type " + std::to_string(idPrf));
     return false;
@@ -45,7 +45,7 @@ bool ParticleAttractor::CastParticle(glm::vec2 startPosition, glm::vec2 endPosit
     list.push_back(std::make_unique<ParticleSpawner>(*this, idPrf));
     spawner = list.back().get();
   }
-  spawner->Cast(startPosition, endPosition, amount, std::move(_onStartAttracted), std::move(_onFinishAttracted));
+  spawner->Cast(startPosition, endPosition, amount, std::move(onStartAttracted), std::move(onFinishAttracted));
   return true;
 }
 

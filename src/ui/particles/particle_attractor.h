@@ -64,7 +64,7 @@ class ParticleAttractor : public engine::Component {
 
   // False (and nothing cast) for an unknown type or a negative amount; 0 takes the default.
   bool CastParticle(glm::vec2 startPosition, glm::vec2 endPosition, int amount, int idPrf,
-                    std::function<void()> _onStartAttracted, std::function<void()> _onFinishAttracted);
+                    std::function<void()> onStartAttracted, std::function<void()> onFinishAttracted);
 
   const std::vector<ParticleInfo>& ParticleInfos() const { return particleInfos_; }
   const std::vector<std::unique_ptr<ParticleSpawner>>& Spawners(int type) const { return spawners_.at(type); }

@@ -553,7 +553,7 @@ TEST_F(ProjectileTest, ImpactWaitReturnsTheShotAfterWaitDestroyTimeOnce) {
   while (hitTime < 0 && eng.GetTime().FrameCount() < 100) Steps(1);
   ASSERT_GE(hitTime, 0);
   EXPECT_FALSE(p->isFlying);
-  EXPECT_FALSE(p->_collider->Enabled());
+  EXPECT_FALSE(p->collider->Enabled());
   const glm::vec3 stopped = p->GetTransform().Position();
   Steps(15);  // 0.3 s
   p->WaitToDestroy();  // a second start while waiting changes nothing
@@ -601,7 +601,7 @@ TEST_F(ProjectileTest, AReturnedShotIsReusedWithAFreshFlight) {
   Projectile3D* again = Fire(ProjectileMoveType::Straight, {10, 0, 0}, nullptr, {10, 0, 100}, s);
   ASSERT_EQ(again, first) << "the pool hands the same copy out again";
   EXPECT_TRUE(again->isFlying);
-  EXPECT_TRUE(again->_collider->Enabled());
+  EXPECT_TRUE(again->collider->Enabled());
   EXPECT_EQ(again->projectileAbility, ProjectileAbilityType::Normal);
   EXPECT_FALSE(again->alreadyDamageTarget);
   Steps(5);

@@ -375,7 +375,7 @@ class TemplatePartsTest : public UnitBuildersTest {
     EXPECT_EQ(shot->speed, unit.speed);
     EXPECT_EQ(shot->liveTimeMax, unit.liveTimeMax);
     EXPECT_EQ(shot->waitDestroyTime, unit.waitDestroyTime);
-    EXPECT_EQ(shot->_collider, go.GetComponent<engine::Collider>());
+    EXPECT_EQ(shot->collider, go.GetComponent<engine::Collider>());
     if (auto* missile = dynamic_cast<Missile3D*>(shot)) {
       EXPECT_EQ(missile->moveStraightTime, unit.moveStraightTime);
       EXPECT_EQ(missile->autoFindTarget, unit.autoFindTarget);
@@ -535,8 +535,8 @@ class TemplatePartsTest : public UnitBuildersTest {
     EXPECT_EQ(skill->spawnInterval, unit.spawnInterval);
     EXPECT_EQ(skill->IsRandomAngle, unit.IsRandomAngle);
     EXPECT_EQ(skill->spawnDeltaAngle, unit.spawnDeltaAngle);
-    EXPECT_EQ(skill->_animator != nullptr, unit.attackClip.has_value());
-    if (skill->_animator) { EXPECT_TRUE(skill->AttackWaitsForHitFrame()); }
+    EXPECT_EQ(skill->animator != nullptr, unit.attackClip.has_value());
+    if (skill->animator) { EXPECT_TRUE(skill->AttackWaitsForHitFrame()); }
     const glm::vec3 forward = engine::QuaternionFromEuler(unit.shootRotation) * glm::vec3(0, 0, 1);
     EXPECT_NEAR(glm::distance(skill->shootPoint->Forward(), forward), 0.f, 1e-3f);
     EXPECT_NEAR(glm::distance(skill->shootPoint->Position(), unit.shootPoint * unit.scale), 0.f, EPS);

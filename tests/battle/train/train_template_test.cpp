@@ -189,12 +189,12 @@ TEST_F(TrainTest, HeadPartsStartOneAfterAnotherAndStopTogether) {
   engine::GameObject& go = eng.CreateGameObject("Head");
   auto* head = go.AddComponent<TrainHead>();
   for (int i = 0; i < 3; ++i) {
-    head->_animators.push_back(
+    head->animators.push_back(
         eng.CreateGameObject("Part" + std::to_string(i), go.GetTransform()).AddComponent<engine::Animator>(MoveController()));
   }
   auto moving = [&] {
     std::vector<bool> out;
-    for (engine::Animator* a : head->_animators) out.push_back(a->GetBool("Move"));
+    for (engine::Animator* a : head->animators) out.push_back(a->GetBool("Move"));
     return out;
   };
   head->SetMoving(true);

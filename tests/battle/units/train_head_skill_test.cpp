@@ -368,14 +368,14 @@ TEST_F(TrainHeadSkillTest, WithAnAnimatorTheVolleyStartsOnTheHitFrame) {
   data.AtkSpeed = 0.5f;  // an attack 2 s after the start
   data.ProjectileCount = 3;
   TrainHeadSkill* skill = MakeSkill(data, true, [&](TrainHeadSkill& s) {
-    s._animator = s.GetGameObject().AddComponent<engine::Animator>(HeadController(true));
+    s.animator = s.GetGameObject().AddComponent<engine::Animator>(HeadController(true));
   });
   ASSERT_TRUE(skill->AttackWaitsForHitFrame());
 
   double attackAt = -1;
   while (launches.empty() && eng.GetTime().TimeSinceStart() < 4) {
     eng.Step(FRAME);
-    if (attackAt < 0 && skill->_animator->IsInState("Attack")) {
+    if (attackAt < 0 && skill->animator->IsInState("Attack")) {
       attackAt = eng.GetTime().TimeSinceStart();
       EXPECT_TRUE(launches.empty()) << "the volley waits for the hit frame";
     }
@@ -388,7 +388,7 @@ TEST_F(TrainHeadSkillTest, WithAnAnimatorTheVolleyStartsOnTheHitFrame) {
 
   // Fire switched off while the clip plays: its hit frame sends nothing.
   Run(1.8f);
-  ASSERT_TRUE(skill->_animator->IsInState("Attack"));
+  ASSERT_TRUE(skill->animator->IsInState("Attack"));
   skill->SetFire(false);
   Run(1.f);
   EXPECT_EQ(launches.size(), 3u);
@@ -398,7 +398,7 @@ TEST_F(TrainHeadSkillTest, WithAnAnimatorTheVolleyStartsOnTheHitFrame) {
 TEST_F(TrainHeadSkillTest, AnAnimatorWithoutTheHitEventFiresOnTheAttackItself) {
   MakeZombie({3, 0, 3});
   TrainHeadSkill* skill = MakeSkill(Firework(), true, [&](TrainHeadSkill& s) {
-    s._animator = s.GetGameObject().AddComponent<engine::Animator>(HeadController(false));
+    s.animator = s.GetGameObject().AddComponent<engine::Animator>(HeadController(false));
   });
   EXPECT_FALSE(skill->AttackWaitsForHitFrame());
   EXPECT_TRUE(eng.GetLog().Contains(engine::LogLevel::Warning, "fires on the attack itself"));
