@@ -15,10 +15,11 @@
 #include "engine/engine.h"
 #include "engine/prefs_store.h"
 #include "profiles/player_prefs.h"
+#include "support/shipped_assets.h"
 
 namespace app_test {
 
-inline std::filesystem::path ShippedAssets() { return std::filesystem::path(CABOOSE_SOURCE_DIR) / "assets"; }
+using test_support::ShippedAssets;
 
 // One call as the tracking seam heard it, with the state of the world at that moment.
 struct TrackingCall {
