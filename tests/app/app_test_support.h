@@ -98,8 +98,13 @@ class RecordingNotifications final : public app::INotifications {
  public:
   void Init() override { ++inits; }
   void ScheduleAll() override { ++scheduled; }
-  void CancelAll() override { ++cancelled; }
+  void CancelAll() override {
+    ++cancelled;
+    if (onCancel) onCancel();
+  }
   int inits = 0, scheduled = 0, cancelled = 0;
+  // Runs at each CancelAll, to see the world as it was then.
+  std::function<void()> onCancel;
 };
 
 class RecordingSound final : public app::ISoundService {
