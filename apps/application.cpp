@@ -12,12 +12,9 @@
 #include "app/game_sound.h"
 #include "cli/command_line.h"
 #include "app/game_manager.h"
-#include "app/game_profiles.h"
 #include "cli/headless_runner.h"
 #include "app/startup_data.h"
-#include "battle/battle_setup.h"
-#include "ui/screens/main/main_screen.h"
-#include "ui/screens/results/result_screens.h"
+#include "game/game.h"
 #include "engine/engine.h"
 #include "engine/paths.h"
 #include "engine/prefs_store.h"
@@ -145,13 +142,12 @@ int RunApplication(const std::vector<std::string>& args) {
     const bool headless = o.headless;
     AppServices::Of(eng).sound =
         std::make_unique<GameSound>(assetsDir / "sounds", [headless] { return CreateAudioOutput(headless); });
-    RegisterAppScenes(eng, StartupContext{.data = startup.data,
-                                          .remoteConfigData = std::move(*startup.remoteConfigData),
-                                          .settings = *settings});
-    // The profiles must be listed before start-up loads them.
-    if (GameManager* gm = GameManager::Instance()) RegisterGameProfiles(*gm);
     // The battle's content is game data too: with any problem the game does not start.
-    const std::vector<std::string> battleErrors = RegisterBattle(eng, assetsDir, startup.data);
+    const game::GameSetup setup{.assetsDir = assetsDir,
+                                .startup = {.data = startup.data,
+                                            .remoteConfigData = std::move(*startup.remoteConfigData),
+                                            .settings = *settings}};
+    const std::vector<std::string> battleErrors = game::RegisterGame(eng, setup);
     if (!battleErrors.empty()) {
       std::cerr << "caboose-siege: the battle content in " << assetsDir.string() << " cannot be used:\n";
       for (const std::string& line : battleErrors) std::cerr << "  " << line << "\n";
@@ -169,11 +165,7 @@ int RunApplication(const std::vector<std::string>& args) {
   }
   eng.SetPrefs(std::move(prefs));
 
-  if (!o.demoScene) {
-    RegisterMainScreen(eng);
-    RegisterResultScreens(eng);
-    eng.LoadScene(std::string(SPLASH_SCENE));
-  }
+  if (!o.demoScene) eng.LoadScene(std::string(SPLASH_SCENE));
 
   // The script's quit ends the run the way SIGINT does; its screenshots come from the window.
   frontend::FrameCapture capture;

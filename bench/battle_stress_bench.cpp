@@ -21,10 +21,8 @@
 #include "app/app_scenes.h"
 #include "app/app_services.h"
 #include "app/game_manager.h"
-#include "app/game_profiles.h"
 #include "app/startup_data.h"
 #include "battle/battle_events.h"
-#include "battle/battle_setup.h"
 #include "battle/controller/game_controller.h"
 #include "battle/core/projectile3d.h"
 #include "battle/train/train.h"
@@ -43,6 +41,7 @@
 #include "engine/game_object.h"
 #include "engine/prefs_store.h"
 #include "engine/transform.h"
+#include "game/game.h"
 #include "profiles/player_profile.h"
 
 namespace {
@@ -216,15 +215,15 @@ class StressBattle {
   bool Prepare() {
     startup_ = app::LoadStartupData(ShippedAssets());
     if (!startup_.Ok()) return Fail(startup_.errors.front());
-    app::StartupContext context;
-    context.data = startup_.data;
-    context.remoteConfigData = *startup_.remoteConfigData;
-    app::RegisterAppScenes(eng, std::move(context));
-    GameManager* gm = GameManager::Instance();
-    if (!gm) return Fail("no GameManager");
-    app::RegisterGameProfiles(*gm);
-    const std::vector<std::string> errors = RegisterBattle(eng, ShippedAssets(), startup_.data);
+    // The battle alone, as the balance runs play it: no screens.
+    game::GameSetup setup;
+    setup.assetsDir = ShippedAssets();
+    setup.startup.data = startup_.data;
+    setup.startup.remoteConfigData = *startup_.remoteConfigData;
+    setup.screens = {.main = false, .results = false};
+    const std::vector<std::string> errors = game::RegisterGame(eng, setup);
     if (!errors.empty()) return Fail(errors.front());
+    GameManager* gm = GameManager::Instance();
     gm->UseDataSet(startup_.data);
     gm->Initialize();
 

@@ -6,6 +6,7 @@
 #include "data/game_config.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "profiles/shop_profile.h"
 #include "services/remote_config/remote_config_manager.h"
 
 using Kestrel::Core::Runtime::EventManager;
@@ -98,11 +99,12 @@ void GameBootstrap::Configure() {
   services.sound->Init();
   if (const auto config = gameManager->GetData<GameConfig>()) {
     services.ads->ApplyAdSettings(Kestrel::Ads::AdSettings::FromGameConfig(*config));
+    // A player who owns the no-ads item gets no banner: the switch is off before the screens and
+    // the shop first read it.
+    if (const auto shop = gameManager->GetProfile<ShopProfile>(); shop && shop->isNoAds) config->showBannerAds = false;
   } else {
     engine::Log::Error(std::string(GameConfig::TYPE_NAME) + " : No data found");
   }
-  // The banner is switched off for a player who owns the no-ads item; that flag lives in the
-  // ShopProfile, which arrives with the shop and adds the check here.
 }
 
 engine::Routine GameBootstrap::CoWaitForStartup() {

@@ -11,7 +11,8 @@
 //
 // When the fetch has ended (successfully or not) the configuration step runs, in this order:
 // tracking manager, log filter, "is_developer", remote values into the assets, data and profiles
-// into the GameManager, sound, ad settings; then "start_with_internet" is sent. When both waits
+// into the GameManager, sound, ad settings, the banner switched off for a player who owns the
+// no-ads item; then "start_with_internet" is sent. When both waits
 // are over, IsBootstrapFinished() turns true, GameBootstrapStatus is raised once and
 // "GameBootstrap Finished" is logged once.
 //

@@ -23,6 +23,8 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "profiles/player_prefs.h"
+#include "profiles/player_profile.h"
+#include "profiles/shop_profile.h"
 #include "services/remote_config/remote_config_manager.h"
 
 namespace {
@@ -155,8 +157,10 @@ void GameManager::OnApplicationPause(bool paused) {
     app::AppServices::Of(GetEngine()).notifications->ScheduleAll();
     return;
   }
-  // The offline reward and the profiles' own resume handling join here with their features
-  // (idle reward, player, shop, Boss Hunt), before the reminders are cancelled.
+  // The offline reward and Boss Hunt's resume join here with their features, before the
+  // profiles'. A resume starts a new player session and may begin a new day or week for the shop.
+  if (const auto player = GetProfile<PlayerProfile>()) player->ProcessApplicationPause(false);
+  if (const auto shop = GetProfile<ShopProfile>()) shop->ProcessApplicationPause(false);
   app::AppServices::Of(GetEngine()).notifications->CancelAll();
 }
 

@@ -15,6 +15,8 @@
 // - Profiles are saved on pause and quit and every AUTOSAVE_INTERVAL_SECONDS of real play time, all
 //   only while isInitialized && isInGameplay (before that nothing has been loaded that could be
 //   saved, and saving unloaded profiles would overwrite the stored ones with defaults).
+// - A resume in play starts a new session of the PlayerProfile and runs the ShopProfile's daily and
+//   weekly resets, then cancels the reminders.
 // - The global ProcessManager advances every frame by the scaled frame time.
 //
 // Ad events: the ad manager and its events do not exist yet, so no listener is registered for

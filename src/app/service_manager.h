@@ -5,8 +5,9 @@
 // the managers created before it, never those after it. On its first frame it tells the
 // GameManager that gameplay has begun (from then on pause and quit save the profiles).
 //
-// The managers live in libraries above this one, so the game hands the steps in, once per engine
-// (SetInitSteps), in the order below; an engine without steps creates nothing.
+// The managers live in libraries above this one, so the assembly root hands the steps in, once
+// per engine (SetInitSteps), from its table of the creation order; an engine without steps
+// creates nothing.
 //
 // The shop's purchase check (CheckCanPurchase) joins with the ShopProfile it reads.
 #include <functional>
@@ -27,12 +28,7 @@ class ServiceManager : public Kestrel::Core::Runtime::SerializedSingleton<Servic
     std::function<void(ServiceManager&)> run;
   };
 
-  // The steps of this engine's gameplay scenes, replacing any given before. Keep this order:
-  //   BoosterManager (Init), UpgradeManager (Init), IdleRewardManager (Init), PetManager (Init),
-  //   WeaponManager (Init), GameSpeedManager (Init), TrainHeadManager (Init),
-  //   BonusStatCalculator (Init), PowerCalculator (Init), LeaderboardManager (no Init),
-  //   ShopManager (Init), then PetManager.LoadInfosIntoPanel(), SharingManager (no Init),
-  //   EventChristmasManager (Init).
+  // The steps of this engine's gameplay scenes, replacing any given before.
   static void SetInitSteps(engine::Engine& eng, std::vector<InitStep> steps);
   // The creation order of the current engine.
   static std::span<const InitStep> InitOrder();

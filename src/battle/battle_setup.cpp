@@ -1,11 +1,7 @@
 #include "battle/battle_setup.h"
 
-#include <algorithm>
 #include <utility>
 
-#include "app/app_scenes.h"
-#include "app/game_manager.h"
-#include "app/service_manager.h"
 #include "battle/battle_content.h"
 #include "battle/controller/game_controller.h"
 #include "battle/map/camera_controller.h"
@@ -16,31 +12,10 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/resources.h"
-#include "progression/bonus_stat_calculator.h"
-#include "progression/power_calculator.h"
-#include "progression/upgrade_manager.h"
-#include "progression/upgrade_profile.h"
 
 namespace {
 
 constexpr const char* LOG = "battle";
-
-// The gameplay managers that exist so far, in the service manager's order; the others take their
-// places in this list as they join the game.
-std::vector<ServiceManager::InitStep> BattleServiceSteps() {
-  return {
-      {"UpgradeManager", [](ServiceManager&) { UpgradeManager::Instance().Init(); }},
-      {"BonusStatCalculator", [](ServiceManager&) { BonusStatCalculator::Instance().Init(); }},
-      {"PowerCalculator", [](ServiceManager&) { PowerCalculator::Instance().Init(); }},
-  };
-}
-
-void AddBattleProfiles(GameManager& gm) {
-  const bool listed = std::any_of(gm.profiles.begin(), gm.profiles.end(), [](const auto& p) {
-    return dynamic_cast<const UpgradeProfile*>(p.get()) != nullptr;
-  });
-  if (!listed) gm.profiles.push_back(std::make_shared<UpgradeProfile>());
-}
 
 }  // namespace
 
@@ -67,13 +42,5 @@ std::vector<std::string> RegisterBattle(engine::Engine& eng, const std::filesyst
   BattleContent content = LoadBattleContent(assetsDir, eng, data.get(), LoadAndRegisterMapScenes);
   for (std::string& e : content.errors) errors.push_back(std::move(e));
   if (!eng.GetResources().Has(TRAIN_TEMPLATE_NAME)) RegisterTrainTemplate(eng.GetResources());
-
-  app::AddGameplaySceneContributor(eng, BuildBattleObjects);
-  ServiceManager::SetInitSteps(eng, BattleServiceSteps());
-  if (GameManager* gm = GameManager::Instance()) {
-    AddBattleProfiles(*gm);
-  } else {
-    errors.push_back("there is no GameManager to list the battle's profiles with");
-  }
   return errors;
 }

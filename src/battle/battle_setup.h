@@ -1,11 +1,9 @@
 #pragma once
-// Puts the battle into the game: its content (unit templates, machines), the map scenes, the
-// battle's objects in every gameplay scene (pools, the battle controller, the train, the camera
-// rig), the gameplay managers' start-up steps and the battle's profiles.
+// Puts the battle into the game: its content (unit templates, machines), the map scenes and the
+// train's template (RegisterBattle), and the battle's objects of a gameplay scene
+// (BuildBattleObjects: pools, the battle controller, the train, the camera rig).
 //
-// Call once per engine after app::RegisterAppScenes and app::RegisterGameProfiles, before the
-// splash scene loads. Returns every problem found (each also logged); a game with problems must
-// not start.
+// The assembly root calls both, before the splash scene loads.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,8 +16,9 @@ class Engine;
 class Scene;
 }  // namespace engine
 
+// Returns every problem found (each also logged); a game with problems must not start.
 std::vector<std::string> RegisterBattle(engine::Engine& eng, const std::filesystem::path& assetsDir,
                                         std::shared_ptr<GameDataSet> data);
 
-// The battle's objects of one gameplay scene (what RegisterBattle adds to every gameplay scene).
+// The battle's objects of one gameplay scene, first after the scene's ServiceManager.
 void BuildBattleObjects(engine::Scene& scene);

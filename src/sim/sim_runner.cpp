@@ -5,15 +5,13 @@
 #include <utility>
 
 #include "app/app_scenes.h"
-#include "app/game_manager.h"
-#include "app/game_profiles.h"
 #include "app/startup_data.h"
-#include "battle/battle_setup.h"
 #include "engine/clock.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/prefs_store.h"
 #include "engine/settings.h"
+#include "game/game.h"
 
 namespace sim {
 
@@ -60,15 +58,14 @@ SimRun RunSim(const SimConfig& config) {
   engine::Engine eng(std::move(options));
   eng.SetPrefs(engine::PrefsStore::InMemory());
 
-  {
-    app::StartupContext context;
-    context.data = startup.data;
-    context.remoteConfigData = std::move(*startup.remoteConfigData);
-    context.settings = std::move(*settings);
-    app::RegisterAppScenes(eng, std::move(context));
-  }
-  if (GameManager* gm = GameManager::Instance()) app::RegisterGameProfiles(*gm);
-  std::vector<std::string> battleErrors = RegisterBattle(eng, config.assetsDir, startup.data);
+  // The automatic player plays the battle itself: no screens.
+  game::GameSetup setup;
+  setup.assetsDir = config.assetsDir;
+  setup.startup.data = startup.data;
+  setup.startup.remoteConfigData = std::move(*startup.remoteConfigData);
+  setup.startup.settings = std::move(*settings);
+  setup.screens = {.main = false, .results = false};
+  std::vector<std::string> battleErrors = game::RegisterGame(eng, setup);
   if (!battleErrors.empty()) {
     run.dataErrors = std::move(battleErrors);
     run.status = EXIT_DATA;

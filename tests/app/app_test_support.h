@@ -15,10 +15,11 @@
 #include "engine/engine.h"
 #include "engine/prefs_store.h"
 #include "profiles/player_prefs.h"
+#include "support/shipped_assets.h"
 
 namespace app_test {
 
-inline std::filesystem::path ShippedAssets() { return std::filesystem::path(CABOOSE_SOURCE_DIR) / "assets"; }
+using test_support::ShippedAssets;
 
 // One call as the tracking seam heard it, with the state of the world at that moment.
 struct TrackingCall {
@@ -97,8 +98,13 @@ class RecordingNotifications final : public INotifications {
  public:
   void Init() override { ++inits; }
   void ScheduleAll() override { ++scheduled; }
-  void CancelAll() override { ++cancelled; }
+  void CancelAll() override {
+    ++cancelled;
+    if (onCancel) onCancel();
+  }
   int inits = 0, scheduled = 0, cancelled = 0;
+  // Runs at each CancelAll, to see the world as it was then.
+  std::function<void()> onCancel;
 };
 
 class RecordingSound final : public ISoundService {

@@ -14,6 +14,8 @@
 #include "data/game_config.h"
 #include "data/game_data_set.h"
 #include "data/stage_database.h"
+#include "game/game.h"
+#include "profiles/shop_profile.h"
 #include "services/remote_config/http_test_server.h"
 #include "services/remote_config/remote_config_manager.h"
 
@@ -217,6 +219,29 @@ TEST_F(GameBootstrapTest, ConfigurationStepRunsInItsOrder) {
   EXPECT_EQ(s.interAfterRewardTime, config->interAdsInterval);
   EXPECT_EQ(s.rewardReplaceInterCount, config->rewardReplaceInterCount);
   EXPECT_EQ(s.showOpenAdsAfterRewardInter, config->showOpenAdsAfterRewardInter);
+}
+
+// The banner switch is read by the screens and the shop when gameplay starts: for a player who
+// owns the no-ads item it is already off by then.
+TEST(GameBootstrap, AStoredNoAdsFlagSwitchesTheBannerOffDuringStartUp) {
+  for (const bool noAds : {false, true}) {
+    SCOPED_TRACE(noAds ? "no-ads owned" : "no no-ads");
+    AppWorld world;
+    if (noAds) world.eng.Prefs()->SetInt(std::string(ShopProfile::IS_NO_ADS), 1);
+    game::RegisterProfiles(*GameManager::Instance());
+    app::StartupData d = world.Shipped();
+    ASSERT_TRUE(d.data->Get<GameConfig>()->showBannerAds) << "the shipped game shows banners";
+    auto* b = world.eng.CreateGameObject("GameBootstrap").AddComponent<GameBootstrap>();
+    b->data = d.data;
+    b->remoteConfigData = *d.remoteConfigData;
+    b->settings = engine::Settings::FromJson(SettingsJson(""));
+    for (int i = 0; i < 10 && !b->isGetRemoteConfigFinished; ++i) world.eng.Step(1 / 60.f);
+    ASSERT_TRUE(b->isGetRemoteConfigFinished);
+    const auto config = GameManager::Instance()->GetData<GameConfig>();
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(config->showBannerAds, !noAds);
+    EXPECT_EQ(GameManager::Instance()->GetProfile<ShopProfile>()->isNoAds, noAds);
+  }
 }
 
 TEST_F(GameBootstrapTest, RemoteIndicesChooseTheVariantsOfThisLaunch) {

@@ -12,6 +12,10 @@
 #include "data/stage_database.h"
 #include "data/upgrade_data.h"
 #include "data/wagon_data.h"
+#include "engine/clock.h"
+#include "game/game.h"
+#include "profiles/player_profile.h"
+#include "profiles/shop_profile.h"
 #include "services/remote_config/remote_config_manager.h"
 
 using app_test::AppWorld;
@@ -141,6 +145,47 @@ TEST_F(GameManagerTest, PauseAndQuitSaveOnlyDuringGameplay) {
   EXPECT_EQ(journal.size(), 1u) << "resuming saves nothing";
   Manager().OnApplicationQuit();
   EXPECT_EQ(journal.size(), 2u);
+}
+
+// A resume starts a new player session and runs the shop's daily and weekly resets, all before the
+// reminders are cancelled; a cold start is not the only moment a new day begins.
+TEST_F(GameManagerTest, ResumingInPlayStartsANewSessionAndResetsTheShopBeforeCancellingReminders) {
+  using namespace std::chrono;
+  auto clock = std::make_unique<engine::FakeClock>(engine::SystemTime(sys_days{year{2026} / 3 / 15}) + hours{21});
+  engine::FakeClock& now = *clock;
+  eng.SetClock(std::move(clock));  // Sunday evening
+  game::RegisterProfiles(Manager());
+  Manager().Initialize();
+  Manager().isInGameplay = true;
+  auto player = Manager().GetProfile<PlayerProfile>();
+  auto shop = Manager().GetProfile<ShopProfile>();
+  ASSERT_TRUE(player && shop);
+  shop->links.freeGemBuyPerDay = [] { return 3; };
+  shop->AddBoughtPackage("weekly_pack", true);
+  shop->freeGemBuyCount = 0;
+
+  now.Advance(hours{2});  // Sunday 23:00: to the background
+  Manager().OnApplicationPause(true);
+  const engine::SystemTime paused = now.TrustedNow();
+  now.Advance(hours{2});  // Monday 01:00: back
+  bool weeklyKept = true;
+  int freeGems = -1;
+  engine::SystemTime sessionStart{};
+  std::optional<engine::SystemTime> lastSessionEnd;
+  notifications->onCancel = [&] {
+    weeklyKept = shop->IsBoughtThisWeek("weekly_pack");
+    freeGems = shop->freeGemBuyCount;
+    sessionStart = player->curSessionStartTime.ToSystemTime();
+    if (player->lastSessionEndTime) lastSessionEnd = player->lastSessionEndTime->ToSystemTime();
+  };
+  Manager().OnApplicationPause(false);
+  ASSERT_EQ(notifications->cancelled, 1);
+  EXPECT_FALSE(weeklyKept) << "a new ISO week forgets the weekly packages";
+  EXPECT_EQ(freeGems, 3) << "a new day refills the free packages";
+  EXPECT_EQ(sessionStart, now.TrustedNow());
+  ASSERT_TRUE(lastSessionEnd.has_value());
+  EXPECT_EQ(*lastSessionEnd, paused);
+  EXPECT_TRUE(shop->IsBoughtBefore("weekly_pack"));
 }
 
 TEST_F(GameManagerTest, AutosavesEverySixtySecondsOfRealPlayTime) {

@@ -18,11 +18,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/shipped_assets.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path ShippedAssets() { return fs::path(CABOOSE_SOURCE_DIR) / "assets"; }
+using test_support::ShippedAssets;
 
 std::size_t Occurrences(const std::string& text, const std::string& what) {
   std::size_t n = 0;

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
+#include "support/shipped_assets.h"
 
 namespace data_test {
 
@@ -19,7 +20,7 @@ inline engine::EngineOptions Quiet(std::uint64_t seed = 1) {
   return engine::EngineOptions{.seed = seed, .consoleLog = false, .clock = nullptr};
 }
 
-inline std::filesystem::path ShippedAssets() { return std::filesystem::path(CABOOSE_SOURCE_DIR) / "assets"; }
+using test_support::ShippedAssets;
 inline std::filesystem::path MinimalAssets() {
   return std::filesystem::path(CABOOSE_SOURCE_DIR) / "tests" / "data" / "fixtures" / "minimal";
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A fresh engine with an in-memory store and a game manager holding small authored tables and the
-// tutorial, player and upgrade profiles, wired as the game wires them; a battle, analytics and
-// rewarded videos the test drives.
+// game's profiles, listed and linked by the assembly root; a battle, analytics and rewarded videos
+// the test drives.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -22,6 +22,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/prefs_store.h"
+#include "game/game.h"
 #include "profiles/player_profile.h"
 #include "profiles/tutorial_profile.h"
 #include "progression/upgrade_battle.h"
@@ -138,10 +139,21 @@ class ProgressionTest : public ::testing::Test {
     gm->AddData(trainHeads);
     gm->InitData();
 
-    player->links.tutorialProfile = [this] { return tutorial.get(); };
-    player->links.gameConfig = [this] { return config.get(); };
+    game::RegisterProfiles(*gm);
+    tutorial = Listed<TutorialProfile>();
+    player = Listed<PlayerProfile>();
+    upgradeProfile = Listed<UpgradeProfile>();
     player->links.showTooltip = [this](const std::string& text) { tooltips.push_back(text); };
-    gm->profiles = {tutorial, player, upgradeProfile};
+  }
+
+  // The listed profile of type T (the registry has it only once Start has loaded them).
+  template <class T>
+  std::shared_ptr<T> Listed() {
+    for (const auto& p : gm->profiles) {
+      if (auto typed = std::dynamic_pointer_cast<T>(p)) return typed;
+    }
+    ADD_FAILURE() << "the game lists no profile of this type";
+    return std::make_shared<T>();
   }
 
   // Loads the profiles from the store (as start-up does) and starts the upgrade manager on them.
@@ -166,9 +178,9 @@ class ProgressionTest : public ::testing::Test {
   std::shared_ptr<BonusOrderData> order = std::make_shared<BonusOrderData>();
   std::shared_ptr<WagonData> wagonData = std::make_shared<WagonData>();
   std::shared_ptr<TrainHeadData> trainHeads = std::make_shared<TrainHeadData>();
-  std::shared_ptr<TutorialProfile> tutorial = std::make_shared<TutorialProfile>();
-  std::shared_ptr<PlayerProfile> player = std::make_shared<PlayerProfile>();
-  std::shared_ptr<UpgradeProfile> upgradeProfile = std::make_shared<UpgradeProfile>();
+  std::shared_ptr<TutorialProfile> tutorial;
+  std::shared_ptr<PlayerProfile> player;
+  std::shared_ptr<UpgradeProfile> upgradeProfile;
   GameManager* gm = nullptr;
 };
 

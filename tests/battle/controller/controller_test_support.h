@@ -1,8 +1,8 @@
 #pragma once
-// A gameplay world built the way the game builds it, from the shipped assets: the app's scenes, the
-// game's profiles, the battle registered on top, the GameManager filled with the real data, and
-// the gameplay scene loaded (service steps, battle controller, train, camera rig). Tests change
-// the data between Prepare and EnterGameplay (the controller reads it on its first frame).
+// A gameplay world built the way the game builds it, from the shipped assets through the assembly
+// root (without screens unless the test asks for them), the GameManager filled with the real data,
+// and the gameplay scene loaded (service steps, battle controller, train, camera rig). Tests
+// change the data between Prepare and EnterGameplay (the controller reads it on its first frame).
 //
 // The train's guns are switched off once a battle starts, so that only the test kills zombies.
 #include <gtest/gtest.h>
@@ -14,12 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/app_scenes.h"
 #include "app/app_services.h"
 #include "app/game_manager.h"
-#include "app/game_profiles.h"
 #include "app/startup_data.h"
-#include "battle/battle_setup.h"
 #include "battle/controller/game_controller.h"
 #include "battle/train/train.h"
 #include "battle/units/boss_zombie.h"
@@ -31,12 +28,11 @@
 #include "engine/engine.h"
 #include "engine/prefs_store.h"
 #include "profiles/player_profile.h"
+#include "support/shipped_game.h"
 
 namespace controller_test {
 
 constexpr float FRAME = 1.f / 60.f;
-
-inline std::filesystem::path ShippedAssets() { return std::filesystem::path(CABOOSE_SOURCE_DIR) / "assets"; }
 
 // The analytics calls as the tracking service heard them: "event finish_level level=1-1 result=Win".
 class RecordingTracking final : public Kestrel::Tracking::ITracking {
@@ -88,21 +84,12 @@ class BattleWorld {
     }
   }
 
-  // Start-up without the splash: data, profiles and battle registered, profiles loaded.
+  // Start-up without the splash: the game registered with `screens`, profiles loaded.
   void Prepare() {
-    startup = app::LoadStartupData(ShippedAssets());
-    ASSERT_TRUE(startup.Ok()) << startup.errors.front();
-    app::StartupContext context;
-    context.data = startup.data;
-    context.remoteConfigData = *startup.remoteConfigData;
-    app::RegisterAppScenes(eng, std::move(context));
-    gm = GameManager::Instance();
-    ASSERT_NE(gm, nullptr);
-    app::RegisterGameProfiles(*gm);
-    const std::vector<std::string> errors = RegisterBattle(eng, ShippedAssets(), startup.data);
-    ASSERT_TRUE(errors.empty()) << errors.front();
-    gm->UseDataSet(startup.data);
-    gm->Initialize();
+    test_support::ShippedGame game;
+    ASSERT_TRUE(game.Register(eng, screens)) << game.errors.front();
+    startup = game.startup;
+    gm = &game.StartWithoutSplash();
     stages = gm->GetData<StageDatabase>();
     config = gm->GetData<GameConfig>();
     player = gm->GetProfile<PlayerProfile>();
@@ -184,6 +171,8 @@ class BattleWorld {
   }
 
   engine::Engine eng{engine::EngineOptions{.seed = 7, .consoleLog = false, .clock = nullptr}};
+  // The screens Prepare registers; the battle's own tests play without any.
+  game::GameScreens screens{.main = false, .results = false};
   RecordingTracking* tracking = nullptr;
   app::StartupData startup;
   GameManager* gm = nullptr;

@@ -10,10 +10,11 @@
 #include "engine/log.h"
 #include "engine/render/model_asset.h"
 #include "engine/transform.h"
+#include "support/shipped_assets.h"
 
 namespace maptest {
 
-inline std::filesystem::path ShippedAssets() { return std::filesystem::path(CABOOSE_SOURCE_DIR) / "assets"; }
+using test_support::ShippedAssets;
 
 inline const engine::ModelLibrary& ShippedModels() {
   static const engine::ModelLibrary models = [] {

@@ -1,6 +1,7 @@
 #pragma once
-// A gameplay world from the shipped assets (the battle controller's test world) with the game's
-// screens registered on top, and a UI driver to press their buttons like a player.
+// A gameplay world from the shipped assets (the battle controller's test world) with the screens
+// the test chooses (`screens`, before Prepare), and a UI driver to press their buttons like a
+// player.
 #include <gtest/gtest.h>
 
 #include <string_view>

@@ -14,10 +14,10 @@
 #include "ui/screens/main/hud_widgets.h"
 #include "ui/kit/base_ui.h"
 #include "ui/tabs/lock_state.h"
+#include "ui/tabs/tabs_ui.h"
 
 class MainBottomTab;
 class NextLevelEvent;
-class TabsUI;
 
 namespace engine {
 class RectTransform;

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "app/app_scenes.h"
 #include "app/loading_ui.h"
 #include "battle/controller/game_controller.h"
 #include "engine/engine.h"
@@ -84,5 +83,3 @@ void BuildResultScreens(engine::Scene& scene) {
   // The controller may start its first battle before this object's first frame.
   screens->LinkController();
 }
-
-void RegisterResultScreens(engine::Engine& eng) { app::AddGameplaySceneContributor(eng, BuildResultScreens); }

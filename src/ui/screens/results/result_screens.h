@@ -3,8 +3,8 @@
 // new train head popups) and the cloud transition, on their own canvases of every gameplay scene,
 // with the battle controller's screen hooks pointed at them.
 //
-// Call once per engine after RegisterBattle (the controller must be built before these screens
-// so that they find it).
+// Built after the battle's objects (the controller must be there before these screens so that
+// they find it).
 #include "engine/component.h"
 #include "engine/object.h"
 
@@ -47,6 +47,5 @@ class ResultScreens : public engine::Component {
   void Start() override;
 };
 
-// Builds the screens of a gameplay scene (what RegisterResultScreens adds to every one).
+// Builds the screens of a gameplay scene.
 void BuildResultScreens(engine::Scene& scene);
-void RegisterResultScreens(engine::Engine& eng);

@@ -16,9 +16,7 @@
 #include "ui/screens/main/curency_panel.h"
 #include "ui/screens/main/home_panel.h"
 #include "ui/screens/main/in_battle_panel.h"
-#include "ui/screens/main/main_screen.h"
 #include "ui/screens/main/upgrade_train_panel.h"
-#include "ui/screens/results/result_screens.h"
 #include "ui/screens/results/win_panel.h"
 #include "ui/screens/screens_test_support.h"
 #include "ui/tabs/main_bottom_tab.h"
@@ -34,10 +32,9 @@ using screens_test::ScreenWorld;
 class BarsWorld : public ScreenWorld {
  public:
   void Start(bool withResults = false) {
+    screens = {.main = true, .results = withResults};
     Prepare();
     if (::testing::Test::HasFatalFailure()) return;
-    RegisterMainScreen(eng);
-    if (withResults) RegisterResultScreens(eng);
     Play();
     if (::testing::Test::HasFatalFailure()) return;
     bar = eng.FindObjectOfType<BottomPanel>();
@@ -207,11 +204,10 @@ TEST(Toasts, ARefusedPurchaseExplainsItselfOnScreen) {
 
 TEST(TopBar, TheWinsDiamondsReachTheCounterWithTheirCoinsAndContinueStartsLevelTwo) {
   BarsWorld w;
+  w.screens = {.main = true, .results = true};
   w.Prepare();
   ASSERT_FALSE(::testing::Test::HasFatalFailure());
   w.Level(1, 1).targetEnemyKill = 3;
-  RegisterMainScreen(w.eng);
-  RegisterResultScreens(w.eng);
   w.Play();
   ASSERT_FALSE(::testing::Test::HasFatalFailure());
   const std::string shownBefore = w.driver.TextOf("DiamondValue");

@@ -11,7 +11,6 @@
 #include "profiles/player_profile.h"
 #include "ui/screens/main/in_battle_panel.h"
 #include "ui/screens/main/left_panel.h"
-#include "ui/screens/main/main_screen.h"
 #include "ui/screens/screens_test_support.h"
 
 namespace {
@@ -21,9 +20,9 @@ using screens_test::ScreenWorld;
 class MainScreenWorld : public ScreenWorld {
  public:
   void Start() {
+    screens = {.main = true, .results = false};
     Prepare();
     if (::testing::Test::HasFatalFailure()) return;
-    RegisterMainScreen(eng);
     Play();
   }
   std::string Wagons() const { return std::to_string(controller->WagonCount()) + "/" + std::to_string(player->maxWagonCount); }

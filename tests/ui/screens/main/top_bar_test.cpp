@@ -4,7 +4,6 @@
 #include "core/events/event_manager.h"
 #include "profiles/player_profile.h"
 #include "ui/screens/main/curency_panel.h"
-#include "ui/screens/main/main_screen.h"
 #include "ui/screens/main/total_power_panel.h"
 #include "ui/screens/screens_test_support.h"
 
@@ -15,9 +14,9 @@ using engine::BigInteger;
 class TopBarWorld : public screens_test::ScreenWorld {
  public:
   void Start() {
+    screens = {.main = true, .results = false};
     Prepare();
     if (::testing::Test::HasFatalFailure()) return;
-    RegisterMainScreen(eng);
     EnterGameplay();
   }
   void SetDiamonds(long v) {

@@ -117,9 +117,9 @@ TEST(ItemRewardedText, AmountsAbove9999UseTheShortForm) {
 // The popup on the gameplay world, which has the train head table.
 TEST(NewTrainUnlockPanelTest, StarsFollowTheRarityAndOnlyLegendaryShines) {
   screens_test::ScreenWorld w;
+  w.screens = {.main = false, .results = true};
   w.Prepare();
   ASSERT_FALSE(::testing::Test::HasFatalFailure());
-  RegisterResultScreens(w.eng);
   w.Play();  // after the clouds of the first map load, which take the taps meanwhile
   ASSERT_FALSE(::testing::Test::HasFatalFailure());
   auto heads = w.gm->GetData<TrainHeadData>();

@@ -35,9 +35,9 @@ class ResultScreensFlowTest : public ::testing::Test {
  protected:
   // Prepared with the result screens; `setUp` changes the data before the first frame.
   void Start(const std::function<void()>& setUp = {}) {
+    w.screens = {.main = false, .results = true};
     w.Prepare();
     if (HasFatalFailure()) return;
-    RegisterResultScreens(w.eng);
     if (setUp) setUp();
     w.EnterGameplay();
     if (HasFatalFailure()) return;
@@ -105,8 +105,8 @@ TEST_F(ResultScreensFlowTest, ANewPlayerSeesTheMissionCardOfLevelOneOne) {
 }
 
 TEST_F(ResultScreensFlowTest, CloudsCoverTheFirstMapLoadAndOpenAgain) {
+  w.screens = {.main = false, .results = true};
   w.Prepare();
-  RegisterResultScreens(w.eng);
   w.EnterGameplay();
   ASSERT_FALSE(HasFatalFailure());
   LoadingUI* loading = w.eng.FindObjectOfType<LoadingUI>();
