@@ -20,7 +20,6 @@
 #include "engine/prefs_store.h"
 #include "engine/settings.h"
 // The window comes from caboose_frontend, linked into the game binary only (apps/CMakeLists.txt).
-#include "frontend/demo_scene.h"
 #include "frontend/frame_capture.h"
 #include "frontend/window_runner.h"
 #include "ui/dev/play_script_runner.h"
@@ -72,7 +71,6 @@ int RunWindow(engine::Engine& eng, const LaunchOptions& o, const std::filesystem
   wo.seconds = o.seconds;
   wo.screenshot = o.screenshot;
   wo.assetsDir = assetsDir;
-  if (o.demoScene) frontend::BuildDemoScene(eng);
   frontend::WindowHooks hooks;
   // Minimising is where a phone app saves: the player may never come back.
   hooks.onPause = [&eng] {
@@ -137,22 +135,19 @@ int RunApplication(const std::vector<std::string>& args) {
   for (const std::string& w : settings->Warnings()) log.Write(engine::LogLevel::Warning, "settings", w);
   eng.GetTimeScale().SetTesterSpeed(o.speed);
 
-  // The renderer's showcase runs alone; everything else starts the game in the splash scene.
-  if (!o.demoScene) {
-    const bool headless = o.headless;
-    AppServices::Of(eng).sound =
-        std::make_unique<GameSound>(assetsDir / "sounds", [headless] { return CreateAudioOutput(headless); });
-    // The battle's content is game data too: with any problem the game does not start.
-    const game::GameSetup setup{.assetsDir = assetsDir,
-                                .startup = {.data = startup.data,
-                                            .remoteConfigData = std::move(*startup.remoteConfigData),
-                                            .settings = *settings}};
-    const std::vector<std::string> battleErrors = game::RegisterGame(eng, setup);
-    if (!battleErrors.empty()) {
-      std::cerr << "caboose-siege: the battle content in " << assetsDir.string() << " cannot be used:\n";
-      for (const std::string& line : battleErrors) std::cerr << "  " << line << "\n";
-      return 1;
-    }
+  const bool headless = o.headless;
+  AppServices::Of(eng).sound =
+      std::make_unique<GameSound>(assetsDir / "sounds", [headless] { return CreateAudioOutput(headless); });
+  // The battle's content is game data too: with any problem the game does not start.
+  const game::GameSetup setup{.assetsDir = assetsDir,
+                              .startup = {.data = startup.data,
+                                          .remoteConfigData = std::move(*startup.remoteConfigData),
+                                          .settings = *settings}};
+  const std::vector<std::string> battleErrors = game::RegisterGame(eng, setup);
+  if (!battleErrors.empty()) {
+    std::cerr << "caboose-siege: the battle content in " << assetsDir.string() << " cannot be used:\n";
+    for (const std::string& line : battleErrors) std::cerr << "  " << line << "\n";
+    return 1;
   }
 
   // Only once every piece of the game's data is known good: a game that cannot start leaves the
@@ -165,7 +160,7 @@ int RunApplication(const std::vector<std::string>& args) {
   }
   eng.SetPrefs(std::move(prefs));
 
-  if (!o.demoScene) eng.LoadScene(std::string(SPLASH_SCENE));
+  eng.LoadScene(std::string(SPLASH_SCENE));
 
   // The script's quit ends the run the way SIGINT does; its screenshots come from the window.
   frontend::FrameCapture capture;

@@ -55,8 +55,6 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, const std::st
   std::string screenshot;
   cli.add_option("--screenshot", screenshot, "Write the window's last frame to FILE as PNG when the game quits")
       ->type_name("FILE");
-  // The renderer's showcase, for the GUI smoke test; not part of the game.
-  cli.add_flag("--demo-scene", o.demoScene)->group("");
   std::uint64_t seed = 0;
   // Unchecked, a negative seed would wrap round to a huge one without a word.
   auto* seedOpt = cli.add_option("--seed", seed, "Seed of the game's random generator (default: fixed)")

@@ -33,7 +33,6 @@ struct LaunchOptions {
   int windowWidth = 540;               // --window WxH
   int windowHeight = 960;
   std::filesystem::path screenshot;    // --screenshot FILE: the window's last frame as PNG
-  bool demoScene = false;              // hidden --demo-scene: the renderer's showcase battle
   std::optional<std::uint64_t> seed;
   double speed = 1;                    // --speed X: the engine's tester speed
   std::filesystem::path script;        // hidden --script FILE: a tester's timed actions

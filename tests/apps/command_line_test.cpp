@@ -60,7 +60,6 @@ TEST(CommandLine, WindowOptionsAreParsed) {
   EXPECT_EQ(r.options.windowHeight, 1280);
   EXPECT_DOUBLE_EQ(r.options.seconds, 3);  // real seconds in the window
   EXPECT_EQ(r.options.screenshot, "/tmp/shot.png");
-  EXPECT_FALSE(r.options.demoScene);
 
   auto defaults = ParseCommandLine({}, "1.0");
   ASSERT_FALSE(defaults.exitCode) << defaults.output;
@@ -69,12 +68,12 @@ TEST(CommandLine, WindowOptionsAreParsed) {
   EXPECT_TRUE(defaults.options.screenshot.empty());
 }
 
-TEST(CommandLine, DemoSceneIsAHiddenFlag) {
-  auto r = ParseCommandLine({"--demo-scene"}, "1.0");
+TEST(CommandLine, TheScriptIsAHiddenOption) {
+  auto r = ParseCommandLine({"--script", "/tmp/play.txt"}, "1.0");
   ASSERT_FALSE(r.exitCode) << r.output;
-  EXPECT_TRUE(r.options.demoScene);
+  EXPECT_EQ(r.options.script, "/tmp/play.txt");
   auto help = ParseCommandLine({"--help"}, "1.0");
-  EXPECT_EQ(help.output.find("--demo-scene"), std::string::npos) << help.output;
+  EXPECT_EQ(help.output.find("--script"), std::string::npos) << help.output;
   EXPECT_NE(help.output.find("--window"), std::string::npos);
   EXPECT_NE(help.output.find("--screenshot"), std::string::npos);
 }

@@ -1,7 +1,8 @@
-// Runs the game binary's demo battle in a virtual X display with Mesa's software renderer and
-// judges the screenshot it writes: the window's size, and a frame that shows the world (the
-// ground's green) under the HUD (its brown bars, cream cards and orange tab), not a blank or
-// half-drawn window.
+// Starts the game as a player would, with a fresh data directory, in a virtual X display with
+// Mesa's software renderer, and judges the screenshot it writes once the first battle runs: the
+// window's size, and a frame that shows the world (the snow of level 1-1's map between the bars,
+// not the sky colour of a map still loading) under the HUD (its brown bars, cream upgrade cards and
+// the orange tab), not a blank or half-drawn window.
 //
 // Usage: gui_smoke BINARY WORK_DIR [WxH]. Exit 0 passed, 1 failed, 77 skipped (no xvfb-run).
 #include <sys/wait.h>
@@ -20,6 +21,9 @@
 namespace {
 
 constexpr int SKIPPED = 77;
+// Real seconds: the splash, the map's loading and the cloud transition take a few on a loaded
+// machine; the level's 60-second limit is far off.
+constexpr int RUN_SECONDS = 15;
 
 bool OnPath(const std::string& program) {
   const char* path = std::getenv("PATH");
@@ -49,7 +53,7 @@ int main(int argc, char** argv) {
     return SKIPPED;
   }
   const std::filesystem::path work = argv[2];
-  const auto shot = work / "demo_scene.png";
+  const auto shot = work / "first_battle.png";
   std::error_code ec;
   std::filesystem::remove_all(work, ec);
   std::filesystem::create_directories(work);
@@ -61,7 +65,7 @@ int main(int argc, char** argv) {
   const char* asan = std::getenv("ASAN_OPTIONS");
   ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0").c_str(), 1);
   const std::string cmd = "xvfb-run -a -s \"-screen 0 1080x1920x24\" \"" + std::string(argv[1]) +
-                          "\" --demo-scene --seconds 3 --window " + std::to_string(width) + "x" +
+                          "\" --seconds " + std::to_string(RUN_SECONDS) + " --window " + std::to_string(width) + "x" +
                           std::to_string(height) + " --screenshot \"" + shot.string() + "\" --data-dir \"" +
                           (work / "data").string() + "\" 2>&1";
   std::printf("running: %s\n", cmd.c_str());
@@ -80,12 +84,16 @@ int main(int argc, char** argv) {
   }
 
   std::set<unsigned> colours;
-  long green = 0, cream = 0, orange = 0, brown = 0;
+  long snow = 0, cream = 0, orange = 0, brown = 0;
   const long total = static_cast<long>(w) * h;
+  // The world shows between the top bar with the battle's counters and the upgrade cards.
+  const long worldTop = h * 35L / 100, worldBottom = h * 70L / 100;
+  const long worldTotal = (worldBottom - worldTop) * w;
   for (long i = 0; i < total; ++i) {
     const int r = px[i * 3], g = px[i * 3 + 1], b = px[i * 3 + 2];
     colours.insert(static_cast<unsigned>(r << 16 | g << 8 | b));
-    if (g > r + 15 && g > b + 40) ++green;                          // lit grass
+    const long y = i / w;
+    if (y >= worldTop && y < worldBottom && r > 200 && g > 210 && b > 225 && b >= r) ++snow;  // lit snow
     if (r > 235 && g > 220 && b > 190 && b < 235) ++cream;          // upgrade cards
     if (r > 220 && g > 140 && g < 190 && b < 80) ++orange;          // the selected tab
     if (r > 50 && r < 110 && g > 30 && g < 75 && b < 45 && r > g) ++brown;  // HUD bars
@@ -97,11 +105,12 @@ int main(int argc, char** argv) {
     if (p[0] > p[1] && p[1] > p[2] && p[0] < 140) ++topBrown;
   }
   stbi_image_free(px);
-  std::printf("%zu colours; green %.1f%%, cream %.1f%%, orange %.1f%%, brown %.1f%%, top bar %ld/%d\n",
-              colours.size(), 100.0 * green / total, 100.0 * cream / total, 100.0 * orange / total,
+  std::printf("%zu colours; snow %.1f%% of the world's band, cream %.1f%%, orange %.1f%%, brown %.1f%%, "
+              "top bar %ld/%d\n",
+              colours.size(), 100.0 * snow / worldTotal, 100.0 * cream / total, 100.0 * orange / total,
               100.0 * brown / total, topBrown, w);
   if (colours.size() < 1000) return Fail("too few colours: the frame looks blank");
-  if (green < total / 5) return Fail("the ground is missing (too little green)");
+  if (snow < worldTotal / 3) return Fail("the map is missing (too little snow between the bars)");
   if (cream < total / 100) return Fail("the upgrade cards are missing");
   if (orange < total / 500) return Fail("the selected tab is missing");
   if (brown < total / 50 || topBrown < w * 3 / 4) return Fail("the HUD bars are missing");

@@ -10,7 +10,8 @@
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "ui/screens/main/hud_widgets.h"
+#include "ui/kit/theme.h"
+#include "ui/kit/widgets.h"
 #include "ui/tabs/main_bottom_tab.h"
 #include "ui/tabs/tabs_ui.h"
 
@@ -35,39 +36,40 @@ constexpr TabLook TABS[BottomPanel::TAB_COUNT] = {
 class EmptyTabContent : public Kestrel::UI::BaseUI {};
 
 Kestrel::UI::BaseUI& EmptyContent(engine::Transform& canvas, const std::string& name) {
-  engine::GameObject& go = hud::Fill(canvas, name);
+  engine::GameObject& go = widgets::Fill(canvas, name);
   auto* content = go.AddComponent<EmptyTabContent>();
   content->HideWithoutQueue(true);
   return *content;
 }
 
 MainBottomTab& BuildTab(engine::Transform& row, const TabLook& look) {
-  using namespace hud;
   engine::GameObject& go = engine::CreateUIObject(look.name, row);
   auto* layout = go.AddComponent<engine::LayoutElement>();
   layout->SetPreferredWidth(BottomPanel::TAB_WIDTH);
   layout->SetPreferredHeight(BottomPanel::TAB_HEIGHT);
-  Panel(go, "panel_top_round", WHITE, 36.f);
+  widgets::Panel(go, {.sprite = "panel_top_round", .color = theme::WHITE, .border = theme::PANEL_BORDER});
   go.AddComponent<engine::Button>();
   auto* tab = go.AddComponent<MainBottomTab>();
   tab->SetIndex(static_cast<int>(look.type));
   // Colour tint: the normal colour is the active look, the disabled colour the resting one.
   engine::ColorBlock colors;
-  colors.normalColor = ACCENT;
-  colors.disabledColor = BAR;
+  colors.normalColor = theme::ACCENT;
+  colors.disabledColor = theme::BAR;
   tab->SetColors(colors);
   tab->SetTransition(TabButtonUI::TabTransition::ColorTint);
 
   engine::Transform& t = go.GetTransform();
-  engine::Image& icon = Icon(t, look.icon, {0.5f, 0.5f}, {0.f, 18.f}, 92.f);
+  engine::Image& icon = widgets::Icon(t, {.sprite = look.icon, .position = {0.f, 18.f}, .size = 92.f});
   tab->SetIcon(&icon);
   tab->SetIconTrans(&icon.GetTransform());
   tab->SetUnlockIconSprite({look.icon, {92.f, 92.f}, glm::vec4(0.f)});
   tab->SetLockIconSprite({"lock", {92.f, 92.f}, glm::vec4(0.f)});
-  tab->SetTabTxt(&Label(t, "TabTxt", look.title, {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 10.f}, {186.f, 40.f}, 30.f, CREAM));
+  tab->SetTabTxt(&widgets::Label(t, {.name = "TabTxt", .text = look.title, .anchor = {0.5f, 0.f}, .pivot = {0.5f, 0.f},
+                                     .position = {0.f, 10.f}, .size = {186.f, 40.f}, .fontSize = theme::TAB_FONT}));
   // A dark veil over a locked tab.
-  engine::GameObject& lock = Fill(t, "LockIcon");
-  Panel(lock, "panel_top_round", Hex(0x000000, 0.35f), 36.f).SetRaycastTarget(false);
+  engine::GameObject& lock = widgets::Fill(t, "LockIcon");
+  widgets::Panel(lock, {.sprite = "panel_top_round", .color = theme::LOCK_VEIL, .border = theme::PANEL_BORDER,
+                        .raycastTarget = false});
   lock.SetActive(false);
   tab->SetLockIcon(&lock);
   return *tab;
@@ -84,18 +86,19 @@ std::string BottomPanel::TabName(BottomPanelTabType type) {
 
 BottomPanel& BottomPanel::Build(engine::Transform& canvas,
                                 const std::array<Kestrel::UI::BaseUI*, TAB_COUNT>& contents) {
-  using namespace hud;
-  engine::GameObject& bar = Strip(canvas, "BottomPanel", 0.f, BAR_HEIGHT);
+  engine::GameObject& bar =
+      widgets::Strip(canvas, {.name = "BottomPanel", .edge = widgets::Edge::Bottom, .height = BAR_HEIGHT});
   engine::RectTransform& rt = engine::RectTransformOf(bar);
   auto* panel = bar.AddComponent<BottomPanel>();
   panel->panel.Reset(&rt);
 
-  engine::GameObject& back = Place(bar.GetTransform(), "Background", {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 0.f},
-                                   {1080.f, TAB_HEIGHT + 20.f});
-  Panel(back, "panel_top_round", Hex(0x2E1A0C, 0.95f), 40.f).SetRaycastTarget(false);
+  widgets::Panel(bar.GetTransform(), {.name = "Background", .anchor = {0.5f, 0.f}, .pivot = {0.5f, 0.f},
+                                      .size = {1080.f, TAB_HEIGHT + 20.f}, .sprite = "panel_top_round",
+                                      .color = theme::TAB_BAR_BACK, .border = theme::CARD_BORDER,
+                                      .raycastTarget = false});
 
   // The row keeps every tab on the bar's floor; the active one grows upwards and wider.
-  engine::GameObject& row = Fill(bar.GetTransform(), "Tabs");
+  engine::GameObject& row = widgets::Fill(bar.GetTransform(), "Tabs");
   auto* layout = row.AddComponent<engine::HorizontalLayoutGroup>();
   // Four resting tabs and the wide active one fit the 1080 units.
   layout->SetSpacing(4.f);

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "engine/object.h"
-#include "ui/screens/main/hud_widgets.h"
 #include "ui/kit/base_ui.h"
+#include "ui/layout/banner_room.h"
 #include "ui/tabs/lock_state.h"
 #include "ui/tabs/tabs_ui.h"
 
@@ -31,7 +31,7 @@ class EventManager;
 class BottomPanel : public Kestrel::UI::BaseUI {
  public:
   static constexpr int TAB_COUNT = 5;
-  static constexpr float BANNER_OFFSET = hud::BannerRoom::HEIGHT;
+  static constexpr float BANNER_OFFSET = BannerRoom::HEIGHT;
   static constexpr float BAR_HEIGHT = 230.f;
   static constexpr float TAB_WIDTH = 190.f;
   static constexpr float TAB_HEIGHT = 170.f;
@@ -57,6 +57,6 @@ class BottomPanel : public Kestrel::UI::BaseUI {
  private:
   engine::Handle<TabsUI> tabs_;
   std::array<engine::Handle<MainBottomTab>, TAB_COUNT> tabButtons_;
-  hud::BannerRoom bannerRoom_;
+  BannerRoom bannerRoom_;
   Kestrel::Core::Runtime::EventManager* bus_ = nullptr;
 };

@@ -18,7 +18,8 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "profiles/player_profile.h"
-#include "ui/screens/main/hud_widgets.h"
+#include "ui/kit/theme.h"
+#include "ui/kit/widgets.h"
 
 using Kestrel::Core::Runtime::EventManager;
 
@@ -37,45 +38,56 @@ std::string Short(const engine::BigInteger& v) { return NumberConverter::ToStrin
 }  // namespace
 
 CurencyPanel& CurencyPanel::Build(engine::Transform& canvas) {
-  using namespace hud;
-  engine::GameObject& bar = Strip(canvas, "CurencyPanel", 1.f, 150.f);
-  Panel(bar, "panel_bottom_round", BAR, 40.f);
+  engine::GameObject& bar =
+      widgets::Strip(canvas, {.name = "CurencyPanel", .edge = widgets::Edge::Top, .height = 150.f});
+  widgets::Panel(bar, {.sprite = "panel_bottom_round", .color = theme::BAR, .border = theme::CARD_BORDER});
   auto* panel = bar.AddComponent<CurencyPanel>();
   engine::Transform& t = bar.GetTransform();
 
   // Player level badge with its experience bar below.
-  engine::GameObject& badge = Place(t, "Level", {0.f, 0.5f}, {0.5f, 0.5f}, {92.f, 8.f}, {112.f, 112.f});
+  engine::GameObject& badge =
+      widgets::Place(t, {.name = "Level", .anchor = {0.f, 0.5f}, .position = {92.f, 8.f}, .size = {112.f, 112.f}});
   badge.AddComponent<engine::Image>()->SetSprite({"badge", {112.f, 112.f}, glm::vec4(0.f)});
-  panel->levelText.Reset(&Label(badge.GetTransform(), "LevelText", "1", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 2.f},
-                                {100.f, 80.f}, 50.f, CREAM));
-  panel->levelSlider.Reset(&Bar(t, "LevelSlider", {0.f, 0.f}, {0.5f, 0.f}, {92.f, 6.f}, {150.f, 26.f}, GREEN));
-  panel->levelProgressText.Reset(&Label(panel->levelSlider->GetTransform(), "LevelProgressText", "0/0",
-                                        {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 1.f}, {150.f, 26.f}, 20.f, CREAM));
+  panel->levelText.Reset(&widgets::Label(badge.GetTransform(), {.name = "LevelText", .text = "1",
+                                                                .position = theme::CAPTION_LIFT, .size = {100.f, 80.f},
+                                                                .fontSize = 50.f}));
+  panel->levelSlider.Reset(&widgets::Bar(t, {.name = "LevelSlider", .anchor = {0.f, 0.f}, .pivot = {0.5f, 0.f},
+                                             .position = {92.f, 6.f}, .size = {150.f, 26.f},
+                                             .fillColor = theme::GREEN}));
+  panel->levelProgressText.Reset(
+      &widgets::Label(panel->levelSlider->GetTransform(), {.name = "LevelProgressText", .text = "0/0",
+                                                           .position = {0.f, 1.f}, .size = {150.f, 26.f},
+                                                           .fontSize = 20.f}));
 
-  // Gold and diamonds in dark pills with their icon overlapping the left end.
+  // Gold and diamonds open the shop; the power only shows.
   engine::Handle<CurencyPanel> self(panel);
-  engine::GameObject& goldPill = Place(t, "ButtonGold", {0.f, 0.5f}, {0.f, 0.5f}, {190.f, 0.f}, {320.f, 84.f});
-  MakeButton(goldPill, "pill", PILL, 64.f).OnClick().AddListener([self] {
+  const widgets::CounterParts gold = widgets::Counter(t, {.name = "ButtonGold", .anchor = {0.f, 0.5f},
+                                                          .pivot = {0.f, 0.5f}, .position = {190.f, 0.f},
+                                                          .size = {320.f, 84.f}, .clickable = true, .icon = "gold_coin",
+                                                          .iconSize = 104.f, .valueName = "GoldValue", .value = "0",
+                                                          .valueSize = {230.f, 70.f}});
+  gold.button->OnClick().AddListener([self] {
     if (self) self->OnGoldClicked();
   });
-  panel->goldIconTf.Reset(&Icon(goldPill.GetTransform(), "gold_coin", {0.f, 0.5f}, {8.f, 0.f}, 104.f).GetRectTransform());
-  panel->goldValue.Reset(&Label(goldPill.GetTransform(), "GoldValue", "0", {0.f, 0.5f}, {0.f, 0.5f}, {70.f, 0.f},
-                                {230.f, 70.f}, 52.f, WHITE, engine::TextAnchor::MiddleLeft));
+  panel->goldIconTf.Reset(&gold.icon->GetRectTransform());
+  panel->goldValue.Reset(gold.value);
 
-  engine::GameObject& gemPill = Place(t, "ButtonDiamond", {0.f, 0.5f}, {0.f, 0.5f}, {540.f, 0.f}, {236.f, 84.f});
-  MakeButton(gemPill, "pill", PILL, 64.f).OnClick().AddListener([self] {
+  const widgets::CounterParts gem = widgets::Counter(t, {.name = "ButtonDiamond", .anchor = {0.f, 0.5f},
+                                                         .pivot = {0.f, 0.5f}, .position = {540.f, 0.f},
+                                                         .size = {236.f, 84.f}, .clickable = true, .icon = "diamond",
+                                                         .iconSize = 96.f, .valueName = "DiamondValue", .value = "0",
+                                                         .valueSize = {170.f, 70.f}});
+  gem.button->OnClick().AddListener([self] {
     if (self) self->OnDiamondClicked();
   });
-  panel->diamondIconTf.Reset(
-      &Icon(gemPill.GetTransform(), "diamond", {0.f, 0.5f}, {8.f, 0.f}, 96.f).GetRectTransform());
-  panel->diamondValue.Reset(&Label(gemPill.GetTransform(), "DiamondValue", "0", {0.f, 0.5f}, {0.f, 0.5f},
-                                   {70.f, 0.f}, {170.f, 70.f}, 52.f, WHITE, engine::TextAnchor::MiddleLeft));
+  panel->diamondIconTf.Reset(&gem.icon->GetRectTransform());
+  panel->diamondValue.Reset(gem.value);
 
-  engine::GameObject& power = Place(t, "Power", {1.f, 0.5f}, {1.f, 0.5f}, {-24.f, 0.f}, {250.f, 84.f});
-  Panel(power, "pill", PILL, 64.f);
-  Icon(power.GetTransform(), "stat_attack", {0.f, 0.5f}, {8.f, 0.f}, 80.f);
-  panel->powerTxt.Reset(&Label(power.GetTransform(), "PowerTxt", "0", {0.f, 0.5f}, {0.f, 0.5f}, {64.f, 0.f},
-                               {180.f, 70.f}, 46.f, GOLD_TEXT, engine::TextAnchor::MiddleLeft));
+  panel->powerTxt.Reset(widgets::Counter(t, {.name = "Power", .anchor = {1.f, 0.5f}, .pivot = {1.f, 0.5f},
+                                             .position = {-24.f, 0.f}, .size = {250.f, 84.f}, .icon = "stat_attack",
+                                             .iconSize = 80.f, .valueName = "PowerTxt", .value = "0", .valueX = 64.f,
+                                             .valueSize = {180.f, 70.f}, .fontSize = 46.f, .color = theme::GOLD_TEXT})
+                            .value);
   return *panel;
 }
 
@@ -166,7 +178,7 @@ void CurencyPanel::StopCounting(engine::Text* text, Counter& c) {
   c.color.Kill();
   c.scale.Kill();
   if (!text) return;
-  text->SetColor(hud::WHITE);
+  text->SetColor(theme::WHITE);
   text->GetTransform().SetLocalScale(glm::vec3(1.f));
 }
 
@@ -198,8 +210,8 @@ void CurencyPanel::Animate(engine::Text* text, Counter& c, const std::string& ol
   auto setColor = [h](const glm::vec4& col) {
     if (h) h->SetColor(col);
   };
-  auto getColor = [h] { return h ? h->Color() : hud::WHITE; };
-  c.color = tweens.To(getColor, setColor, hud::PURE_GREEN, FLASH_DURATION, engine::TweenTarget::Of(*text));
+  auto getColor = [h] { return h ? h->Color() : theme::WHITE; };
+  c.color = tweens.To(getColor, setColor, theme::FLASH_GREEN, FLASH_DURATION, engine::TweenTarget::Of(*text));
   c.scale = engine::DOScale(text->GetTransform(), pulseScale, FLASH_DURATION);
 
   const std::size_t space = newText.find(' ');
@@ -233,7 +245,7 @@ void CurencyPanel::Animate(engine::Text* text, Counter& c, const std::string& ol
                   // The tween shows the leading number only; rest on the exact text.
                   h->SetText(newText);
                   c.scale = engine::DOScale(h->GetTransform(), 1.f, FLASH_DURATION);
-                  c.color = engine::TweenManager::Instance().To(getColor, setColor, hud::WHITE, FLASH_DURATION,
+                  c.color = engine::TweenManager::Instance().To(getColor, setColor, theme::WHITE, FLASH_DURATION,
                                                                 engine::TweenTarget::Of(*h));
                 });
 }

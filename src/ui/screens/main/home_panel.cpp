@@ -6,19 +6,21 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "ui/screens/main/hud_widgets.h"
+#include "ui/kit/theme.h"
+#include "ui/kit/widgets.h"
 
 HomePanel& HomePanel::Build(engine::Transform& canvas) {
-  using namespace hud;
-  engine::GameObject& root = Fill(canvas, "HomePanel");
+  engine::GameObject& root = widgets::Fill(canvas, "HomePanel");
   auto* home = root.AddComponent<HomePanel>();
-  engine::GameObject& start = Place(root.GetTransform(), START_BUTTON_NAME, {0.5f, 0.f}, {0.5f, 0.f},
-                                    {0.f, 640.f}, {520.f, 160.f});
+  engine::Button& start = widgets::Button(root.GetTransform(), {.name = START_BUTTON_NAME, .anchor = {0.5f, 0.f},
+                                                                .pivot = {0.5f, 0.f}, .position = {0.f, 640.f},
+                                                                .size = {520.f, 160.f}, .color = theme::GREEN});
   engine::Handle<HomePanel> self(home);
-  MakeButton(start, "pill", GREEN, 64.f).OnClick().AddListener([self] {
+  start.OnClick().AddListener([self] {
     if (self) self->OnStartClicked();
   });
-  Label(start.GetTransform(), "Label", "PLAY", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 4.f}, {500.f, 140.f}, 90.f, CREAM);
+  widgets::Label(start.GetTransform(),
+                 {.name = "Label", .text = "PLAY", .position = {0.f, 4.f}, .size = {500.f, 140.f}, .fontSize = 90.f});
   home->HideWithoutQueue(true);
   return *home;
 }

@@ -12,7 +12,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
-#include "ui/screens/main/hud_widgets.h"
+#include "ui/kit/theme.h"
+#include "ui/kit/widgets.h"
 #include "ui/ui_main_manager.h"
 
 namespace {
@@ -26,49 +27,64 @@ void SetBar(engine::Slider* slider, float value) {
 }  // namespace
 
 InBattlePanel& InBattlePanel::Build(engine::Transform& canvas) {
-  using namespace hud;
-  engine::GameObject& root = Fill(canvas, "InBattlePanel");
+  engine::GameObject& root = widgets::Fill(canvas, "InBattlePanel");
   engine::Transform& t = root.GetTransform();
   auto* panel = root.AddComponent<InBattlePanel>();
 
-  panel->stageNameText.Reset(&Label(t, "StageName", "Stage 1-1", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -168.f},
-                                    {600.f, 70.f}, 56.f, CREAM));
+  panel->stageNameText.Reset(&widgets::Label(t, {.name = "StageName", .text = "Stage 1-1", .anchor = {0.5f, 1.f},
+                                                 .pivot = {0.5f, 1.f}, .position = {0.f, -168.f}, .size = {600.f, 70.f},
+                                                 .fontSize = 56.f}));
 
   // The kill counter in a pill with a skull.
-  engine::GameObject& kills = Place(t, "EnemyCount", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -246.f}, {560.f, 56.f});
-  Panel(kills, "pill", PILL, 64.f).SetRaycastTarget(false);
-  Icon(kills.GetTransform(), "skull", {0.f, 0.5f}, {-6.f, 0.f}, 84.f);
-  panel->enemyCountText.Reset(&Label(kills.GetTransform(), "EnemyCountText", "0/0", {0.5f, 0.5f}, {0.5f, 0.5f},
-                                     {10.f, 2.f}, {300.f, 50.f}, 38.f, WHITE));
+  engine::Transform& kills = widgets::Panel(t, {.name = "EnemyCount", .anchor = {0.5f, 1.f}, .pivot = {0.5f, 1.f},
+                                                .position = {0.f, -246.f}, .size = {560.f, 56.f},
+                                                .raycastTarget = false})
+                                 .GetTransform();
+  widgets::Icon(kills, {.sprite = "skull", .anchor = {0.f, 0.5f}, .position = {-6.f, 0.f}, .size = 84.f});
+  panel->enemyCountText.Reset(&widgets::Label(kills, {.name = "EnemyCountText", .text = "0/0", .position = {10.f, 2.f},
+                                                      .size = {300.f, 50.f}, .fontSize = theme::BAR_TEXT_FONT,
+                                                      .color = theme::WHITE}));
 
   // The level countdown: a bar with the seconds left.
-  engine::GameObject& levelGroup = Place(t, "LevelCountDown", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -318.f}, {560.f, 56.f});
+  engine::GameObject& levelGroup = widgets::Place(t, {.name = "LevelCountDown", .anchor = {0.5f, 1.f},
+                                                      .pivot = {0.5f, 1.f}, .position = {0.f, -318.f},
+                                                      .size = {560.f, 56.f}});
   panel->levelCountDownGroup.Reset(&levelGroup);
-  panel->stageTimeSlider.Reset(&Bar(levelGroup.GetTransform(), "StageTimeSlider", {0.5f, 0.5f}, {0.5f, 0.5f},
-                                    {0.f, 0.f}, {560.f, 56.f}, ACCENT));
-  panel->stageTimeText.Reset(&Label(levelGroup.GetTransform(), "StageTimeText", "0s", {0.5f, 0.5f}, {0.5f, 0.5f},
-                                    {0.f, 2.f}, {300.f, 50.f}, 38.f, WHITE));
+  panel->stageTimeSlider.Reset(&widgets::Bar(
+      levelGroup.GetTransform(), {.name = "StageTimeSlider", .size = {560.f, 56.f}, .fillColor = theme::ACCENT}));
+  panel->stageTimeText.Reset(&widgets::Label(levelGroup.GetTransform(), {.name = "StageTimeText", .text = "0s",
+                                                                         .position = theme::CAPTION_LIFT,
+                                                                         .size = {300.f, 50.f},
+                                                                         .fontSize = theme::BAR_TEXT_FONT,
+                                                                         .color = theme::WHITE}));
 
   // The boss countdown, in red.
-  engine::GameObject& bossGroup = Place(t, "BossCountDown", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -318.f}, {560.f, 56.f});
+  engine::GameObject& bossGroup = widgets::Place(t, {.name = "BossCountDown", .anchor = {0.5f, 1.f},
+                                                     .pivot = {0.5f, 1.f}, .position = {0.f, -318.f},
+                                                     .size = {560.f, 56.f}});
   panel->bossCountDownGroup.Reset(&bossGroup);
-  panel->bossFightTimeSlider.Reset(&Bar(bossGroup.GetTransform(), "BossFightTimeSlider", {0.5f, 0.5f}, {0.5f, 0.5f},
-                                        {0.f, 0.f}, {560.f, 56.f}, BAR_RED));
-  panel->bossFightTimeText.Reset(&Label(bossGroup.GetTransform(), "BossFightTimeText", "0s", {0.5f, 0.5f},
-                                        {0.5f, 0.5f}, {0.f, 2.f}, {300.f, 50.f}, 38.f, WHITE));
+  panel->bossFightTimeSlider.Reset(&widgets::Bar(
+      bossGroup.GetTransform(), {.name = "BossFightTimeSlider", .size = {560.f, 56.f}, .fillColor = theme::RED}));
+  panel->bossFightTimeText.Reset(&widgets::Label(bossGroup.GetTransform(), {.name = "BossFightTimeText", .text = "0s",
+                                                                            .position = theme::CAPTION_LIFT,
+                                                                            .size = {300.f, 50.f},
+                                                                            .fontSize = theme::BAR_TEXT_FONT,
+                                                                            .color = theme::WHITE}));
   bossGroup.SetActive(false);
 
   // The untimed retry's way into the boss fight.
-  engine::GameObject& fight = Place(t, "ButtonFightBoss", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -318.f}, {360.f, 96.f});
-  engine::Button& fightButton = MakeButton(fight, "panel", BAR_RED, 36.f);
-  Label(fight.GetTransform(), "Label", "FIGHT BOSS", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 2.f}, {340.f, 80.f}, 44.f,
-        CREAM);
+  engine::Button& fightButton = widgets::Button(t, {.name = "ButtonFightBoss", .anchor = {0.5f, 1.f},
+                                                    .pivot = {0.5f, 1.f}, .position = {0.f, -318.f},
+                                                    .size = {360.f, 96.f}, .sprite = "panel", .color = theme::RED,
+                                                    .border = theme::PANEL_BORDER});
+  widgets::Label(fightButton.GetTransform(), {.name = "Label", .text = "FIGHT BOSS", .position = theme::CAPTION_LIFT,
+                                              .size = {340.f, 80.f}, .fontSize = 44.f});
   panel->BossFightBut.Reset(&fightButton);
   engine::Handle<InBattlePanel> self(panel);
   fightButton.OnClick().AddListener([self] {
     if (self) self->OnBossFightClicked();
   });
-  fight.SetActive(false);
+  fightButton.GetGameObject().SetActive(false);
 
   panel->HideWithoutQueue(true);
   return *panel;
@@ -82,7 +98,7 @@ void InBattlePanel::KillTweens() {
 
 void InBattlePanel::ResetTimeText(engine::Text* text, engine::Slider* slider) {
   warningTween_.Kill();
-  if (text) text->SetColor(hud::WHITE);
+  if (text) text->SetColor(theme::WHITE);
   SetBar(slider, 1.f);
 }
 
@@ -125,11 +141,11 @@ void InBattlePanel::SetLevelTime(int currentTime) {
     isTimeWarning = true;
     engine::Handle<engine::Text> h(text);
     warningTween_ = engine::TweenManager::Instance()
-                        .To([h] { return h ? h->Color() : hud::WHITE; },
+                        .To([h] { return h ? h->Color() : theme::WHITE; },
                             [h](const glm::vec4& c) {
                               if (h) h->SetColor(c);
                             },
-                            hud::RED, TIME_WARNING_DURATION, engine::TweenTarget::Of(*text))
+                            theme::WARNING_RED, TIME_WARNING_DURATION, engine::TweenTarget::Of(*text))
                         .SetLoops(-1, engine::LoopType::Yoyo);
   }
 }
@@ -140,16 +156,16 @@ void InBattlePanel::SetEnemyCount(int count) {
   text->SetText(std::to_string(count) + "/" + std::to_string(levelData.targetEnemyKill));
   flashTween_.Kill();
   pulseTween_.Kill();
-  text->SetColor(hud::WHITE);
+  text->SetColor(theme::WHITE);
   engine::Transform& tf = text->GetTransform();
   tf.SetLocalScale(glm::vec3(1.f));
   engine::Handle<engine::Text> h(text);
   flashTween_ = engine::TweenManager::Instance()
-                    .To([h] { return h ? h->Color() : hud::WHITE; },
+                    .To([h] { return h ? h->Color() : theme::WHITE; },
                         [h](const glm::vec4& c) {
                           if (h) h->SetColor(c);
                         },
-                        hud::PURE_GREEN, KILL_FLASH_DURATION, engine::TweenTarget::Of(*text))
+                        theme::FLASH_GREEN, KILL_FLASH_DURATION, engine::TweenTarget::Of(*text))
                     .SetLoops(2, engine::LoopType::Yoyo);
   pulseTween_ = engine::DOScale(tf, KILL_PULSE_SCALE, KILL_FLASH_DURATION).SetLoops(2, engine::LoopType::Yoyo);
 }

@@ -7,37 +7,40 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "ui/screens/main/hud_widgets.h"
+#include "ui/kit/theme.h"
+#include "ui/kit/widgets.h"
 
 LeftPanel& LeftPanel::Build(engine::Transform& canvas) {
-  using namespace hud;
-  engine::GameObject& root = Place(canvas, "LeftPanel", {0.f, 1.f}, {0.f, 1.f}, {16.f, -300.f}, {200.f, 200.f});
+  engine::GameObject& root = widgets::Place(canvas, {.name = "LeftPanel", .anchor = {0.f, 1.f}, .pivot = {0.f, 1.f},
+                                                     .position = {16.f, -300.f}, .size = {200.f, 200.f}});
   auto* panel = root.AddComponent<LeftPanel>();
   engine::Transform& t = root.GetTransform();
 
-  engine::GameObject& button = Place(t, "ButtonWagon", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, 0.f}, {170.f, 170.f});
+  engine::GameObject& button =
+      widgets::Place(t, {.name = "ButtonWagon", .anchor = {0.5f, 1.f}, .pivot = {0.5f, 1.f}, .size = {170.f, 170.f}});
   // The shine sits behind the button's face.
-  engine::GameObject& shine = Place(button.GetTransform(), "WagonShiny", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f},
-                                    {230.f, 230.f});
+  engine::GameObject& shine = widgets::Place(button.GetTransform(), {.name = "WagonShiny", .size = {230.f, 230.f}});
   auto* shineImg = shine.AddComponent<engine::Image>();
   shineImg->SetSprite({"circle", {230.f, 230.f}, glm::vec4(0.f)});
-  shineImg->SetColor(Hex(0xFFE07A, 0.45f));
+  shineImg->SetColor(theme::SHINE);
   shineImg->SetRaycastTarget(false);
   shine.SetActive(false);
   panel->wagonShiny.Reset(&shine);
 
-  engine::GameObject& face = Place(button.GetTransform(), "Face", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f},
-                                   {170.f, 170.f});
-  Panel(face, "panel", BAR, 36.f);
-  panel->wagonButton.Reset(face.AddComponent<engine::Button>());
-  Icon(face.GetTransform(), "tab_train", {0.5f, 0.5f}, {0.f, 16.f}, 96.f);
-  panel->wagonCountTxt.Reset(&Label(face.GetTransform(), "WagonCountTxt", "0/0", {0.5f, 0.f}, {0.5f, 0.f},
-                                    {0.f, 8.f}, {160.f, 50.f}, 40.f, WHITE));
-  engine::GameObject& plus = Place(face.GetTransform(), "WagonPlus", {1.f, 1.f}, {0.5f, 0.5f}, {-10.f, -10.f},
-                                   {56.f, 56.f});
-  Panel(plus, "circle", GREEN, 64.f).SetRaycastTarget(false);
-  Label(plus.GetTransform(), "Plus", "+", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 3.f}, {56.f, 56.f}, 48.f, CREAM);
-  panel->wagonPlus.Reset(&plus);
+  panel->wagonButton.Reset(&widgets::Button(button.GetTransform(), {.name = "Face", .size = {170.f, 170.f},
+                                                                    .sprite = "panel", .color = theme::BAR,
+                                                                    .border = theme::PANEL_BORDER}));
+  engine::Transform& face = panel->wagonButton->GetTransform();
+  widgets::Icon(face, {.sprite = "tab_train", .position = {0.f, 16.f}, .size = 96.f});
+  panel->wagonCountTxt.Reset(&widgets::Label(face, {.name = "WagonCountTxt", .text = "0/0", .anchor = {0.5f, 0.f},
+                                                    .pivot = {0.5f, 0.f}, .position = {0.f, 8.f}, .size = {160.f, 50.f},
+                                                    .fontSize = 40.f, .color = theme::WHITE}));
+  engine::Image& plus = widgets::Panel(face, {.name = "WagonPlus", .anchor = {1.f, 1.f}, .position = {-10.f, -10.f},
+                                              .size = {56.f, 56.f}, .sprite = "circle", .color = theme::GREEN,
+                                              .raycastTarget = false});
+  widgets::Label(plus.GetTransform(),
+                 {.name = "Plus", .text = "+", .position = {0.f, 3.f}, .size = {56.f, 56.f}, .fontSize = 48.f});
+  panel->wagonPlus.Reset(&plus.GetGameObject());
 
   engine::Handle<LeftPanel> self(panel);
   panel->wagonButton->OnClick().AddListener([self] {
@@ -49,7 +52,7 @@ LeftPanel& LeftPanel::Build(engine::Transform& canvas) {
 void LeftPanel::SetWagonInfo(int wagonCount, int maxWagon) {
   if (engine::Text* t = wagonCountTxt.Get()) {
     t->SetText(std::to_string(wagonCount) + "/" + std::to_string(maxWagon));
-    t->SetColor(wagonCount == maxWagon ? hud::RED : hud::WHITE);
+    t->SetColor(wagonCount == maxWagon ? theme::WARNING_RED : theme::WHITE);
     textPulse_.Kill();
     t->GetTransform().SetLocalScale(glm::vec3(1.f));
     textPulse_ = engine::DOScale(t->GetTransform(), TEXT_PULSE_SCALE, TEXT_PULSE_DURATION)

@@ -8,12 +8,12 @@
 #include "engine/game_object.h"
 #include "engine/object.h"
 #include "engine/ui/canvas.h"
+#include "ui/kit/widgets.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "ui/particles/particle_attractor.h"
 #include "ui/screens/main/curency_panel.h"
 #include "ui/screens/main/home_panel.h"
-#include "ui/screens/main/hud_widgets.h"
 #include "ui/screens/main/in_battle_panel.h"
 #include "ui/screens/main/left_panel.h"
 #include "ui/screens/main/total_power_panel.h"
@@ -46,12 +46,12 @@ void BuildOverlay(engine::Scene& scene, UIMainManager& manager) {
   engine::GameObject& root = eng.CreateGameObject("OverlayCanvas", &scene);
   root.AddComponent<engine::Canvas>()->SetSortingOrder(OVERLAY_SORTING_ORDER);
   engine::RectTransformOf(root);
-  engine::GameObject& particles = hud::Fill(root.GetTransform(), "CurrencyParticles");
+  engine::GameObject& particles = widgets::Fill(root.GetTransform(), "CurrencyParticles");
   // Types 0 and 1 are the gold and diamond particles the manager casts.
   auto* attractor = particles.AddComponent<ParticleAttractor>(std::vector<ParticleInfo>{
       {CoinTemplate("GoldParticle", "gold_coin"), 20}, {CoinTemplate("DiamondParticle", "diamond"), 20}});
   manager.SetParticleAttractor(attractor);
-  engine::GameObject& toasts = hud::Fill(root.GetTransform(), "Toasts");
+  engine::GameObject& toasts = widgets::Fill(root.GetTransform(), "Toasts");
   toasts.AddComponent<ToopTipPanel>();
 }
 

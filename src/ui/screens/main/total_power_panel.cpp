@@ -7,7 +7,8 @@
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "ui/screens/main/hud_widgets.h"
+#include "ui/kit/theme.h"
+#include "ui/kit/widgets.h"
 
 using Kestrel::Core::Runtime::Utils::NumberConverter;
 using Kestrel::Core::Runtime::Utils::NumberLengthType;
@@ -17,17 +18,22 @@ std::string Short(const engine::BigInteger& v) { return NumberConverter::ToStrin
 }  // namespace
 
 TotalPowerPanel& TotalPowerPanel::Build(engine::Transform& canvas) {
-  using namespace hud;
-  engine::GameObject& root = Place(canvas, "TotalPowerPanel", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -400.f}, {520.f, 150.f});
-  Panel(root, "panel", PILL, 36.f).SetRaycastTarget(false);
+  engine::Image& background = widgets::Panel(canvas, {.name = "TotalPowerPanel", .anchor = {0.5f, 1.f},
+                                                      .pivot = {0.5f, 1.f}, .position = {0.f, -400.f},
+                                                      .size = {520.f, 150.f}, .sprite = "panel", .color = theme::PILL,
+                                                      .border = theme::PANEL_BORDER, .raycastTarget = false});
+  engine::GameObject& root = background.GetGameObject();
   auto* panel = root.AddComponent<TotalPowerPanel>();
-  panel->oldPowerTxt.Reset(&Label(root.GetTransform(), "OldPowerTxt", "", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -10.f},
-                                  {500.f, 64.f}, 50.f, GOLD_TEXT));
-  engine::GameObject& group = Place(root.GetTransform(), "NewPowerGroup", {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 10.f},
-                                    {500.f, 60.f});
+  panel->oldPowerTxt.Reset(&widgets::Label(root.GetTransform(), {.name = "OldPowerTxt", .anchor = {0.5f, 1.f},
+                                                                 .pivot = {0.5f, 1.f}, .position = {0.f, -10.f},
+                                                                 .size = {500.f, 64.f}, .fontSize = 50.f,
+                                                                 .color = theme::GOLD_TEXT}));
+  engine::GameObject& group = widgets::Place(root.GetTransform(), {.name = "NewPowerGroup", .anchor = {0.5f, 0.f},
+                                                                   .pivot = {0.5f, 0.f}, .position = {0.f, 10.f},
+                                                                   .size = {500.f, 60.f}});
   panel->newPowerGroup.Reset(&group);
-  panel->newPowerTxt.Reset(&Label(group.GetTransform(), "NewPowerTxt", "", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f},
-                                  {500.f, 60.f}, 44.f, WHITE));
+  panel->newPowerTxt.Reset(&widgets::Label(
+      group.GetTransform(), {.name = "NewPowerTxt", .size = {500.f, 60.f}, .fontSize = 44.f, .color = theme::WHITE}));
   panel->HideWithoutQueue(true);
   return *panel;
 }
@@ -43,7 +49,7 @@ void TotalPowerPanel::SetInfo(const engine::BigInteger& totalPower, const engine
       t->SetColor(downColor);
       t->SetText("-" + Short(-d) + " <sprite=5>");
     } else {
-      t->SetColor(hud::WHITE);
+      t->SetColor(theme::WHITE);
       t->SetText("+0");
     }
   }

@@ -9,7 +9,8 @@
 #include "engine/ui/text.h"
 #include "progression/button_upgrade.h"
 #include "progression/upgrade_manager.h"
-#include "ui/screens/main/hud_widgets.h"
+#include "ui/kit/theme.h"
+#include "ui/kit/widgets.h"
 
 namespace {
 
@@ -71,9 +72,9 @@ std::size_t UpgradeTrainPanel::Index(UpgradeType type) {
 }
 
 UpgradeTrainPanel& UpgradeTrainPanel::Build(engine::Transform& canvas) {
-  using namespace hud;
-  engine::GameObject& area = Place(canvas, "UpgradeTrainPanel", {0.5f, 0.f}, {0.5f, 0.f}, {0.f, AREA_BOTTOM},
-                                   {1048.f, 330.f});
+  engine::GameObject& area = widgets::Place(canvas, {.name = "UpgradeTrainPanel", .anchor = {0.5f, 0.f},
+                                                     .pivot = {0.5f, 0.f}, .position = {0.f, AREA_BOTTOM},
+                                                     .size = {1048.f, 330.f}});
   auto* panel = area.AddComponent<UpgradeTrainPanel>();
   panel->panel.Reset(&engine::RectTransformOf(area));
   engine::Handle<UpgradeTrainPanel> self(panel);
@@ -85,43 +86,51 @@ UpgradeTrainPanel& UpgradeTrainPanel::Build(engine::Transform& canvas) {
     UpgradeButtonWidgets& w = panel->widgets_[i];
     w.type = type;
 
-    engine::GameObject& card =
-        Place(area.GetTransform(), ButtonName(type), {0.5f, 0.f}, {0.5f, 0.f}, {x, 0.f}, {238.f, 250.f});
-    w.button.Reset(&MakeButton(card, "panel", CREAM, 36.f));
+    engine::Button& card = widgets::Button(area.GetTransform(), {.name = ButtonName(type), .anchor = {0.5f, 0.f},
+                                                                 .pivot = {0.5f, 0.f}, .position = {x, 0.f},
+                                                                 .size = {238.f, 250.f}, .sprite = "panel",
+                                                                 .color = theme::CREAM, .border = theme::PANEL_BORDER});
+    w.button.Reset(&card);
     w.button->OnClick().AddListener([self, type] {
       if (self) self->OnUpgradeClicked(type);
     });
     engine::Transform& ct = card.GetTransform();
-    Label(ct, "Title", look.title, {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -10.f}, {220.f, 44.f}, 36.f, BROWN_TEXT);
-    w.valueText.Reset(
-        &Label(ct, "ValueText", "", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -54.f}, {226.f, 40.f}, 28.f, BROWN_TEXT));
-    Icon(ct, look.icon, {0.5f, 0.5f}, {0.f, -4.f}, 84.f);
+    widgets::Label(ct, {.name = "Title", .text = look.title, .anchor = {0.5f, 1.f}, .pivot = {0.5f, 1.f},
+                        .position = {0.f, -10.f}, .size = {220.f, 44.f}, .fontSize = 36.f, .color = theme::BROWN_TEXT});
+    w.valueText.Reset(&widgets::Label(ct, {.name = "ValueText", .anchor = {0.5f, 1.f}, .pivot = {0.5f, 1.f},
+                                           .position = {0.f, -54.f}, .size = {226.f, 40.f}, .fontSize = 28.f,
+                                           .color = theme::BROWN_TEXT}));
+    widgets::Icon(ct, {.sprite = look.icon, .position = {0.f, -4.f}, .size = 84.f});
 
-    engine::GameObject& price = Place(ct, "PriceGroup", {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 12.f}, {206.f, 64.f});
-    Panel(price, "pill", GREEN, 64.f).SetRaycastTarget(false);
-    w.priceGroup.Reset(&price);
-    Icon(price.GetTransform(), "gold_coin", {0.f, 0.5f}, {30.f, 0.f}, 52.f);
-    w.priceText.Reset(&Label(price.GetTransform(), "PriceText", "", {0.5f, 0.5f}, {0.5f, 0.5f}, {20.f, 2.f},
-                             {150.f, 56.f}, 40.f, WHITE));
+    engine::Image& price = widgets::Panel(ct, {.name = "PriceGroup", .anchor = {0.5f, 0.f}, .pivot = {0.5f, 0.f},
+                                               .position = {0.f, 12.f}, .size = {206.f, 64.f}, .color = theme::GREEN,
+                                               .raycastTarget = false});
+    w.priceGroup.Reset(&price.GetGameObject());
+    widgets::Icon(price.GetTransform(),
+                  {.sprite = "gold_coin", .anchor = {0.f, 0.5f}, .position = {30.f, 0.f}, .size = 52.f});
+    w.priceText.Reset(&widgets::Label(price.GetTransform(), {.name = "PriceText", .position = {20.f, 2.f},
+                                                             .size = {150.f, 56.f}, .fontSize = 40.f,
+                                                             .color = theme::WHITE}));
 
-    engine::GameObject& ads = Place(ct, "AdsOffer", {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 12.f}, {206.f, 64.f});
-    Panel(ads, "pill", ACCENT, 64.f).SetRaycastTarget(false);
-    Label(ads.GetTransform(), "AdsText", "FREE (AD)", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 2.f}, {200.f, 56.f}, 34.f,
-          CREAM);
-    w.adsOfferGroup.Reset(&ads);
-    ads.SetActive(false);
+    engine::Image& ads = widgets::Panel(ct, {.name = "AdsOffer", .anchor = {0.5f, 0.f}, .pivot = {0.5f, 0.f},
+                                             .position = {0.f, 12.f}, .size = {206.f, 64.f}, .color = theme::ACCENT,
+                                             .raycastTarget = false});
+    widgets::Label(ads.GetTransform(), {.name = "AdsText", .text = "FREE (AD)", .position = theme::CAPTION_LIFT,
+                                        .size = {200.f, 56.f}, .fontSize = 34.f});
+    w.adsOfferGroup.Reset(&ads.GetGameObject());
+    ads.GetGameObject().SetActive(false);
 
     // The level-up offer rides above its card.
-    engine::GameObject& levelUp =
-        Place(ct, "LevelUpOffer", {0.5f, 1.f}, {0.5f, 0.f}, {0.f, 6.f}, {226.f, 70.f});
-    engine::Button& levelUpButton = MakeButton(levelUp, "pill", ACCENT, 64.f);
-    levelUpButton.OnClick().AddListener([self, type] {
+    engine::Button& levelUp = widgets::Button(ct, {.name = "LevelUpOffer", .anchor = {0.5f, 1.f}, .pivot = {0.5f, 0.f},
+                                                   .position = {0.f, 6.f}, .size = {226.f, 70.f},
+                                                   .color = theme::ACCENT});
+    levelUp.OnClick().AddListener([self, type] {
       if (self) self->OnLevelUpClicked(type);
     });
-    w.levelUpText.Reset(&Label(levelUp.GetTransform(), "LevelUpText", "", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 2.f},
-                               {220.f, 60.f}, 32.f, CREAM));
-    w.levelUpGroup.Reset(&levelUp);
-    levelUp.SetActive(false);
+    w.levelUpText.Reset(&widgets::Label(levelUp.GetTransform(), {.name = "LevelUpText", .position = theme::CAPTION_LIFT,
+                                                                 .size = {220.f, 60.f}, .fontSize = 32.f}));
+    w.levelUpGroup.Reset(&levelUp.GetGameObject());
+    levelUp.GetGameObject().SetActive(false);
   }
   return *panel;
 }

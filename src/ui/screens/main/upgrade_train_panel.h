@@ -15,7 +15,7 @@
 #include "data/enums/progression_enums.h"
 #include "engine/object.h"
 #include "ui/kit/base_ui.h"
-#include "ui/screens/main/hud_widgets.h"
+#include "ui/layout/banner_room.h"
 
 class ButtonUpgrade;
 
@@ -30,7 +30,7 @@ class Transform;
 
 class UpgradeTrainPanel : public Kestrel::UI::BaseUI {
  public:
-  static constexpr float BANNER_OFFSET = hud::BannerRoom::HEIGHT;
+  static constexpr float BANNER_OFFSET = BannerRoom::HEIGHT;
   static constexpr float AREA_BOTTOM = 238.f;  // above the tab bar
 
   struct UpgradeButtonWidgets {
@@ -72,5 +72,5 @@ class UpgradeTrainPanel : public Kestrel::UI::BaseUI {
 
   std::array<UpgradeButtonWidgets, COUNT> widgets_;
   std::array<std::unique_ptr<ButtonUpgrade>, COUNT> logic_;
-  hud::BannerRoom bannerRoom_;
+  BannerRoom bannerRoom_;
 };

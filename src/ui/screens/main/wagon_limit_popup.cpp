@@ -5,38 +5,46 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "ui/screens/main/hud_widgets.h"
+#include "ui/kit/theme.h"
+#include "ui/kit/widgets.h"
 
 WagonLimitPopup& WagonLimitPopup::Build(engine::Transform& canvas) {
-  using namespace hud;
-  engine::GameObject& root = Fill(canvas, "WagonLimitPanel");
-  Panel(root, "panel", Hex(0x000000, 0.55f), 0.f);  // dims and blocks the screen behind
+  engine::GameObject& root = widgets::Fill(canvas, "WagonLimitPanel");
+  // Dims and blocks the screen behind.
+  widgets::Panel(root, {.sprite = "panel", .color = theme::POPUP_DIM, .border = 0.f});
   auto* popup = root.AddComponent<WagonLimitPopup>();
   popup->logic_ = std::make_unique<WagonLimitPanel>();
-  engine::GameObject& box = Place(root.GetTransform(), "Box", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {760.f, 560.f});
-  Panel(box, "panel", CREAM, 36.f);
-  engine::Transform& t = box.GetTransform();
-  Label(t, "Title", "WAGON LIMIT", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -30.f}, {700.f, 80.f}, 60.f, BROWN_TEXT);
-  popup->currentLimitTxt.Reset(
-      &Label(t, "CurrentLimitTxt", "0", {0.5f, 0.5f}, {0.5f, 0.5f}, {-170.f, 40.f}, {200.f, 100.f}, 80.f, BROWN_TEXT));
-  Label(t, "Arrow", "<sprite=3>", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 40.f}, {100.f, 100.f}, 70.f, BROWN_TEXT);
-  popup->nextLimitTxt.Reset(
-      &Label(t, "NextLimitTxt", "0", {0.5f, 0.5f}, {0.5f, 0.5f}, {170.f, 40.f}, {200.f, 100.f}, 80.f, GREEN));
+  engine::Transform& t = widgets::Panel(root.GetTransform(), {.name = "Box", .size = {760.f, 560.f}, .sprite = "panel",
+                                                              .color = theme::CREAM, .border = theme::PANEL_BORDER})
+                             .GetTransform();
+  widgets::Label(t, {.name = "Title", .text = "WAGON LIMIT", .anchor = {0.5f, 1.f}, .pivot = {0.5f, 1.f},
+                     .position = {0.f, -30.f}, .size = {700.f, 80.f}, .fontSize = 60.f, .color = theme::BROWN_TEXT});
+  popup->currentLimitTxt.Reset(&widgets::Label(t, {.name = "CurrentLimitTxt", .text = "0", .position = {-170.f, 40.f},
+                                                   .size = {200.f, 100.f}, .fontSize = 80.f,
+                                                   .color = theme::BROWN_TEXT}));
+  widgets::Label(t, {.name = "Arrow", .text = "<sprite=3>", .position = {0.f, 40.f}, .size = {100.f, 100.f},
+                     .fontSize = 70.f, .color = theme::BROWN_TEXT});
+  popup->nextLimitTxt.Reset(&widgets::Label(t, {.name = "NextLimitTxt", .text = "0", .position = {170.f, 40.f},
+                                                .size = {200.f, 100.f}, .fontSize = 80.f, .color = theme::GREEN}));
 
   engine::Handle<WagonLimitPopup> self(popup);
-  engine::GameObject& watch = Place(t, "ButtonWatchAdsWagonLimit", {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 40.f},
-                                    {420.f, 110.f});
-  MakeButton(watch, "pill", GREEN, 64.f).OnClick().AddListener([self] {
+  engine::Button& watch = widgets::Button(t, {.name = "ButtonWatchAdsWagonLimit", .anchor = {0.5f, 0.f},
+                                              .pivot = {0.5f, 0.f}, .position = {0.f, 40.f}, .size = {420.f, 110.f},
+                                              .color = theme::GREEN});
+  watch.OnClick().AddListener([self] {
     if (self) self->OnWatchAdsClicked();
   });
-  Label(watch.GetTransform(), "Label", "WATCH AD", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 2.f}, {400.f, 90.f}, 50.f, CREAM);
+  widgets::Label(watch.GetTransform(), {.name = "Label", .text = "WATCH AD", .position = theme::CAPTION_LIFT,
+                                        .size = {400.f, 90.f}, .fontSize = 50.f});
 
-  engine::GameObject& close = Place(t, "ButtonCloseWagonLimit", {1.f, 1.f}, {0.5f, 0.5f}, {-20.f, -20.f},
-                                    {96.f, 96.f});
-  MakeButton(close, "circle", BAR_RED, 64.f).OnClick().AddListener([self] {
+  engine::Button& close = widgets::Button(t, {.name = "ButtonCloseWagonLimit", .anchor = {1.f, 1.f},
+                                              .position = {-20.f, -20.f}, .size = {96.f, 96.f}, .sprite = "circle",
+                                              .color = theme::RED});
+  close.OnClick().AddListener([self] {
     if (self) self->Hide();
   });
-  Label(close.GetTransform(), "X", "X", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 2.f}, {90.f, 90.f}, 54.f, CREAM);
+  widgets::Label(close.GetTransform(),
+                 {.name = "X", .text = "X", .position = theme::CAPTION_LIFT, .size = {90.f, 90.f}, .fontSize = 54.f});
   popup->HideWithoutQueue(true);
   return *popup;
 }

@@ -18,6 +18,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "profiles/player_profile.h"
+#include "ui/kit/theme.h"
+#include "ui/kit/widgets.h"
 #include "ui/screens/results/result_widgets.h"
 #include "ui/ui_main_manager.h"
 
@@ -52,21 +54,19 @@ std::string Joined(const std::string& number, const std::string& suffix) {
 }  // namespace
 
 ItemRewarded& ItemRewarded::Create(engine::Transform& parent, const std::string& name) {
-  engine::GameObject& go = results_ui::Place(parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f},
-                                             {CELL_SIZE, CELL_SIZE});
+  engine::GameObject& go = widgets::Place(parent, {.name = name, .size = {CELL_SIZE, CELL_SIZE}});
   auto* cell = go.AddComponent<ItemRewarded>();
   auto& t = go.GetTransform();
-  cell->borderItem = &results_ui::Panel(go, "panel", results_ui::TierColor(ItemTier::Common), 36.f);
-  cell->borderItem->SetRaycastTarget(false);
-  engine::GameObject& inner = results_ui::Place(t, "Inner", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f},
-                                                {CELL_SIZE - 24.f, CELL_SIZE - 24.f});
-  results_ui::Panel(inner, "panel", results_ui::CREAM, 30.f).SetRaycastTarget(false);
-  cell->iconItem = &results_ui::Icon(t, "Icon", "gold_coin", {0.5f, 0.5f}, {0.f, 14.f}, 130.f);
-  cell->itemValueText = &results_ui::Label(t, "Value", "", {0.5f, 0.f}, {0.f, 36.f}, {CELL_SIZE, 56.f}, 44.f,
-                                           results_ui::BROWN_TEXT);
-  engine::GameObject& flash = results_ui::Fill(t, "Flash");
-  cell->flashFx = &results_ui::Panel(flash, "panel", glm::vec4(1.f), 36.f);
-  cell->flashFx->SetRaycastTarget(false);
+  cell->borderItem = &widgets::Panel(go, {.sprite = "panel", .color = results_ui::TierColor(ItemTier::Common),
+                                          .border = theme::PANEL_BORDER, .raycastTarget = false});
+  widgets::Panel(t, {.name = "Inner", .size = {CELL_SIZE - 24.f, CELL_SIZE - 24.f}, .sprite = "panel",
+                     .color = theme::CREAM, .border = 30.f, .raycastTarget = false});
+  cell->iconItem = &widgets::Icon(t, {.name = "Icon", .sprite = "gold_coin", .position = {0.f, 14.f}, .size = 130.f});
+  cell->itemValueText = &widgets::Label(t, {.name = "Value", .anchor = {0.5f, 0.f}, .position = {0.f, 36.f},
+                                            .size = {CELL_SIZE, 56.f}, .fontSize = 44.f, .color = theme::BROWN_TEXT});
+  engine::GameObject& flash = widgets::Fill(t, "Flash");
+  cell->flashFx = &widgets::Panel(
+      flash, {.sprite = "panel", .color = theme::WHITE, .border = theme::PANEL_BORDER, .raycastTarget = false});
   go.GetTransform().SetLocalScale(glm::vec3(0.f));
   return *cell;
 }
@@ -228,7 +228,7 @@ void ItemRewarded::AnimateCountUp(const engine::BigInteger& from, const engine::
                       [h](const glm::vec4& c) {
                         if (h) h->SetColor(c);
                       },
-                      results_ui::GREEN, COUNT_FLASH_TIME, engine::TweenTarget::Of(*text)))
+                      theme::GREEN, COUNT_FLASH_TIME, engine::TweenTarget::Of(*text)))
       .Append(tweens
                   .To([value] { return *value; },
                       [h, value, decimals, suffix = crItemValue](const float& v) {
@@ -252,7 +252,7 @@ void ItemRewarded::AnimateCountUp(const engine::BigInteger& from, const engine::
                       [h](const glm::vec4& c) {
                         if (h) h->SetColor(c);
                       },
-                      results_ui::BROWN_TEXT, COUNT_FLASH_TIME, engine::TweenTarget::Of(*text)))
+                      theme::BROWN_TEXT, COUNT_FLASH_TIME, engine::TweenTarget::Of(*text)))
       .SetUpdate(true)
       .SetTarget(engine::TweenTarget::Of(*this));
 }

@@ -9,25 +9,27 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "ui/screens/results/goal_texts.h"
+#include "ui/kit/theme.h"
+#include "ui/kit/widgets.h"
 #include "ui/screens/results/result_widgets.h"
 
-using namespace results_ui;
-
 LevelMissionPanel& LevelMissionPanel::Create(engine::Transform& parent) {
-  engine::GameObject& go = Place(parent, "MissionPanel", {0.5f, 1.f}, {0.5f, 1.f}, {0.f, -330.f}, {820.f, 520.f});
+  engine::GameObject& go = widgets::Place(parent, {.name = "MissionPanel", .anchor = {0.5f, 1.f}, .pivot = {0.5f, 1.f},
+                                                   .position = {0.f, -330.f}, .size = {820.f, 520.f}});
   go.SetActive(false);
-  Panel(go, "panel", BAR, 40.f).SetRaycastTarget(false);
+  widgets::Panel(go, {.sprite = "panel", .color = theme::CARD, .border = theme::CARD_BORDER, .raycastTarget = false});
   auto* panel = go.AddComponent<LevelMissionPanel>();
   auto& t = go.GetTransform();
-  engine::GameObject& ribbon = Place(t, "MissionRibbon", {0.5f, 1.f}, {0.5f, 0.5f}, {0.f, 0.f}, {600.f, 110.f});
-  Panel(ribbon, "pill", ACCENT, 64.f).SetRaycastTarget(false);
-  panel->titleTxt = &Label(ribbon.GetTransform(), "MissionTitle", "Mission 1-1", {0.5f, 0.5f}, {0.f, 2.f},
-                           {560.f, 90.f}, 62.f, CREAM);
-  panel->killZombieValueText = &GoalRow(t, "MissionKillZombie", "skull", "Kill zombies", -140.f);
+  engine::Image& ribbon = widgets::Panel(t, {.name = "MissionRibbon", .anchor = {0.5f, 1.f}, .size = {600.f, 110.f},
+                                             .color = theme::ACCENT, .raycastTarget = false});
+  panel->titleTxt = &widgets::Label(ribbon.GetTransform(), {.name = "MissionTitle", .text = "Mission 1-1",
+                                                            .position = theme::CAPTION_LIFT, .size = {560.f, 90.f},
+                                                            .fontSize = 62.f, .color = theme::CREAM});
+  panel->killZombieValueText = &results_ui::GoalRow(t, "MissionKillZombie", "skull", "Kill zombies", -140.f);
   panel->groupKillZombie = &panel->killZombieValueText->GetTransform().Parent()->GetGameObject();
-  panel->timeGoalValueText = &GoalRow(t, "MissionTimeLimit", "stat_speed", "Time limit", -250.f);
+  panel->timeGoalValueText = &results_ui::GoalRow(t, "MissionTimeLimit", "stat_speed", "Time limit", -250.f);
   panel->groupTimeLimit = &panel->timeGoalValueText->GetTransform().Parent()->GetGameObject();
-  panel->killBossValueText = &GoalRow(t, "MissionKillBoss", "skull", "Defeat the boss", -360.f);
+  panel->killBossValueText = &results_ui::GoalRow(t, "MissionKillBoss", "skull", "Defeat the boss", -360.f);
   panel->groupKillBoss = &panel->killBossValueText->GetTransform().Parent()->GetGameObject();
   return *panel;
 }

@@ -15,32 +15,32 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "ui/kit/theme.h"
+#include "ui/kit/widgets.h"
 #include "ui/screens/results/goal_texts.h"
 #include "ui/screens/results/result_widgets.h"
 
-using namespace results_ui;
 using Kestrel::Core::Runtime::Utils::DeviceType;
 using Kestrel::Core::Runtime::Utils::DeviceUtils;
+using results_ui::GoalRow;
 
 namespace {
 constexpr float TABLET_SCALE = 0.8f;
 }
 
 LosePanel& LosePanel::Create(engine::Transform& parent) {
-  engine::GameObject& root = Fill(parent, "LosePanel");
+  engine::GameObject& root = widgets::Fill(parent, "LosePanel");
   root.SetActive(false);
-  root.AddComponent<engine::Image>()->SetColor(DIM);
+  root.AddComponent<engine::Image>()->SetColor(theme::DIM);
   auto* lose = root.AddComponent<LosePanel>();
 
-  engine::GameObject& card = Place(root.GetTransform(), "LoseCard", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 40.f},
-                                   {900.f, 900.f});
-  Panel(card, "panel", BAR, 40.f);
+  engine::GameObject& card = results_ui::Card(root.GetTransform(), {.prefix = "Lose", .position = {0.f, 40.f},
+                                                                    .size = {900.f, 900.f}, .title = "DEFEAT",
+                                                                    .ribbonColor = theme::RED});
   lose->panel = &card;
   auto& t = card.GetTransform();
-  engine::GameObject& ribbon = Place(t, "LoseRibbon", {0.5f, 1.f}, {0.5f, 0.5f}, {0.f, 0.f}, {700.f, 140.f});
-  Panel(ribbon, "pill", RED, 64.f);
-  Label(ribbon.GetTransform(), "LoseTitle", "DEFEAT", {0.5f, 0.5f}, {0.f, 4.f}, {640.f, 120.f}, 84.f, CREAM);
-  Icon(t, "LoseSkull", "skull", {0.5f, 1.f}, {0.f, -190.f}, 150.f);
+  widgets::Icon(
+      t, {.name = "LoseSkull", .sprite = "skull", .anchor = {0.5f, 1.f}, .position = {0.f, -190.f}, .size = 150.f});
 
   lose->zombieGoalValue = &GoalRow(t, "LoseKillZombie", "skull", "Zombies killed", -340.f);
   lose->groupZombieGoal = &lose->zombieGoalValue->GetTransform().Parent()->GetGameObject();
@@ -50,7 +50,8 @@ LosePanel& LosePanel::Create(engine::Transform& parent) {
   lose->rescueGoalValue = &GoalRow(t, "LoseRescue", "badge", "Citizens rescued", -560.f);
   lose->groupRescueGoal = &lose->rescueGoalValue->GetTransform().Parent()->GetGameObject();
 
-  engine::Button& retry = PillButton(t, "ButtonRetry", "Retry(5)", {0.5f, 0.f}, {0.f, 120.f}, {480.f, 130.f}, GREEN);
+  engine::Button& retry = widgets::Button(t, {.name = "ButtonRetry", .anchor = {0.5f, 0.f}, .position = {0.f, 120.f},
+                                              .size = {480.f, 130.f}, .color = theme::GREEN, .caption = "Retry(5)"});
   lose->textRetry = retry.GetGameObject().GetTransform().GetChild(0)->GetGameObject().GetComponent<engine::Text>();
   engine::Handle<LosePanel> self(lose);
   retry.OnClick().AddListener([self] {

@@ -11,9 +11,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "ui/kit/theme.h"
+#include "ui/kit/widgets.h"
 #include "ui/screens/results/result_widgets.h"
-
-using namespace results_ui;
 
 namespace {
 
@@ -25,49 +25,60 @@ constexpr int NEW_HEAD_LEVEL = 1;
 }  // namespace
 
 NewTrainUnlockPanel& NewTrainUnlockPanel::Create(engine::Transform& parent) {
-  engine::GameObject& root = Fill(parent, "NewTrainUnlockPanel");
+  engine::GameObject& root = widgets::Fill(parent, "NewTrainUnlockPanel");
   root.SetActive(false);
-  root.AddComponent<engine::Image>()->SetColor(DIM);
+  root.AddComponent<engine::Image>()->SetColor(theme::DIM);
   auto* popup = root.AddComponent<NewTrainUnlockPanel>();
 
-  engine::GameObject& card = Place(root.GetTransform(), "NewTrainCard", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f},
-                                   {920.f, 1300.f});
-  Panel(card, "panel", BAR, 40.f);
-  auto& t = card.GetTransform();
-  engine::GameObject& ribbon = Place(t, "NewTrainRibbon", {0.5f, 1.f}, {0.5f, 0.5f}, {0.f, 0.f}, {760.f, 140.f});
-  Panel(ribbon, "pill", ACCENT, 64.f);
-  Label(ribbon.GetTransform(), "NewTrainTitle", "NEW TRAIN HEAD!", {0.5f, 0.5f}, {0.f, 4.f}, {700.f, 120.f}, 72.f,
-        CREAM);
+  engine::Transform& t = results_ui::Card(root.GetTransform(), {.prefix = "NewTrain", .size = {920.f, 1300.f},
+                                                                .title = "NEW TRAIN HEAD!", .ribbonWidth = 760.f,
+                                                                .titleFontSize = 72.f})
+                             .GetTransform();
 
-  engine::GameObject& shine = Place(t, "NewTrainShine", {0.5f, 1.f}, {0.5f, 0.5f}, {0.f, -330.f}, {520.f, 520.f});
-  Panel(shine, "circle", Hex(0xFFE07A, 0.45f), 64.f).SetRaycastTarget(false);
-  popup->uiVFXShinyRarity = &shine;
-  engine::GameObject& bg = Place(t, "NewTrainRarityBg", {0.5f, 1.f}, {0.5f, 0.5f}, {0.f, -330.f}, {380.f, 380.f});
-  popup->rarityBg = &Panel(bg, "panel", CREAM, 36.f);
-  popup->rarityBg->SetRaycastTarget(false);
-  popup->trainHeadIcon = &Icon(bg.GetTransform(), "NewTrainIcon", "tab_train", {0.5f, 0.5f}, {0.f, 0.f}, 300.f);
-  popup->trainHeadName = &Label(t, "NewTrainName", "", {0.5f, 1.f}, {0.f, -580.f}, {800.f, 80.f}, 64.f, CREAM);
-  popup->rarityTitle = &Label(t, "NewTrainRarity", "", {0.5f, 1.f}, {0.f, -660.f}, {600.f, 60.f}, 46.f, GOLD_TEXT);
+  popup->uiVFXShinyRarity = &widgets::Panel(t, {.name = "NewTrainShine", .anchor = {0.5f, 1.f},
+                                                .position = {0.f, -330.f}, .size = {520.f, 520.f}, .sprite = "circle",
+                                                .color = theme::SHINE, .raycastTarget = false})
+                                 .GetGameObject();
+  popup->rarityBg = &widgets::Panel(t, {.name = "NewTrainRarityBg", .anchor = {0.5f, 1.f}, .position = {0.f, -330.f},
+                                        .size = {380.f, 380.f}, .sprite = "panel", .color = theme::CREAM,
+                                        .border = theme::PANEL_BORDER, .raycastTarget = false});
+  popup->trainHeadIcon =
+      &widgets::Icon(popup->rarityBg->GetTransform(), {.name = "NewTrainIcon", .sprite = "tab_train", .size = 300.f});
+  popup->trainHeadName = &widgets::Label(t, {.name = "NewTrainName", .anchor = {0.5f, 1.f}, .position = {0.f, -580.f},
+                                             .size = {800.f, 80.f}, .fontSize = 64.f, .color = theme::CREAM});
+  popup->rarityTitle = &widgets::Label(t, {.name = "NewTrainRarity", .anchor = {0.5f, 1.f}, .position = {0.f, -660.f},
+                                           .size = {600.f, 60.f}, .fontSize = 46.f, .color = theme::GOLD_TEXT});
   for (int i = 0; i < STAR_COUNT; ++i) {
     const float x = (static_cast<float>(i) - 2.f) * 84.f;
-    popup->starRarityList.emplace_back(
-        &Icon(t, "NewTrainStar" + std::to_string(i), "exp_star", {0.5f, 1.f}, {x, -740.f}, 76.f).GetGameObject());
+    popup->starRarityList.emplace_back(&widgets::Icon(t, {.name = "NewTrainStar" + std::to_string(i),
+                                                          .sprite = "exp_star", .anchor = {0.5f, 1.f},
+                                                          .position = {x, -740.f}, .size = 76.f})
+                                            .GetGameObject());
   }
-  popup->ownedEffectDetail = &Label(t, "NewTrainOwnedEffect", "", {0.5f, 1.f}, {0.f, -840.f}, {840.f, 60.f}, 40.f,
-                                    CREAM);
+  popup->ownedEffectDetail = &widgets::Label(t, {.name = "NewTrainOwnedEffect", .anchor = {0.5f, 1.f},
+                                                 .position = {0.f, -840.f}, .size = {840.f, 60.f}, .fontSize = 40.f,
+                                                 .color = theme::CREAM});
 
-  engine::GameObject& skill = Place(t, "NewTrainSkill", {0.5f, 0.f}, {0.5f, 0.f}, {0.f, 230.f}, {820.f, 190.f});
-  Panel(skill, "pill", PILL, 64.f).SetRaycastTarget(false);
-  popup->groupSkillTrainHead = &skill;
-  popup->skillTrainHeadIcon = &Icon(skill.GetTransform(), "NewTrainSkillIcon", "stat_attack", {0.f, 0.5f},
-                                    {100.f, 0.f}, 130.f);
-  popup->skillTrainHeadTitle = &Label(skill.GetTransform(), "NewTrainSkillTitle", "", {0.f, 0.5f}, {470.f, 40.f},
-                                      {580.f, 60.f}, 46.f, CREAM, engine::TextAnchor::MiddleLeft);
-  popup->skillTrainHeadDes = &Label(skill.GetTransform(), "NewTrainSkillDes", "", {0.f, 0.5f}, {470.f, -30.f},
-                                    {580.f, 60.f}, 32.f, CREAM, engine::TextAnchor::MiddleLeft);
+  engine::Image& skill = widgets::Panel(t, {.name = "NewTrainSkill", .anchor = {0.5f, 0.f}, .pivot = {0.5f, 0.f},
+                                            .position = {0.f, 230.f}, .size = {820.f, 190.f}, .color = theme::PILL,
+                                            .raycastTarget = false});
+  popup->groupSkillTrainHead = &skill.GetGameObject();
+  popup->skillTrainHeadIcon = &widgets::Icon(skill.GetTransform(), {.name = "NewTrainSkillIcon",
+                                                                    .sprite = "stat_attack", .anchor = {0.f, 0.5f},
+                                                                    .position = {100.f, 0.f}, .size = 130.f});
+  popup->skillTrainHeadTitle = &widgets::Label(skill.GetTransform(), {.name = "NewTrainSkillTitle",
+                                                                      .anchor = {0.f, 0.5f}, .position = {470.f, 40.f},
+                                                                      .size = {580.f, 60.f}, .fontSize = 46.f,
+                                                                      .color = theme::CREAM,
+                                                                      .align = engine::TextAnchor::MiddleLeft});
+  popup->skillTrainHeadDes = &widgets::Label(skill.GetTransform(), {.name = "NewTrainSkillDes", .anchor = {0.f, 0.5f},
+                                                                    .position = {470.f, -30.f}, .size = {580.f, 60.f},
+                                                                    .fontSize = 32.f, .color = theme::CREAM,
+                                                                    .align = engine::TextAnchor::MiddleLeft});
 
-  engine::Button& close = PillButton(t, "ButtonCloseNewTrain", "GREAT!", {0.5f, 0.f}, {0.f, 100.f}, {420.f, 120.f},
-                                     GREEN);
+  engine::Button& close = widgets::Button(t, {.name = "ButtonCloseNewTrain", .anchor = {0.5f, 0.f},
+                                              .position = {0.f, 100.f}, .size = {420.f, 120.f}, .color = theme::GREEN,
+                                              .caption = "GREAT!"});
   engine::Handle<NewTrainUnlockPanel> self(popup);
   close.OnClick().AddListener([self] {
     if (self) self->CloseThisPanel();
@@ -85,7 +96,7 @@ void NewTrainUnlockPanel::SetInfosAndShow(int id) {
     return;
   }
   const ItemTier rarity = info->Rarity;
-  const glm::vec4 color = TierColor(rarity);
+  const glm::vec4 color = results_ui::TierColor(rarity);
   if (auto* t = trainHeadName.Get()) {
     t->SetText(info->Name);
     t->SetColor(color);
@@ -105,7 +116,7 @@ void NewTrainUnlockPanel::SetInfosAndShow(int id) {
   if (auto* g = groupSkillTrainHead.Get()) g->SetActive(hasSkill);
   if (hasSkill) {
     if (auto* t = skillTrainHeadTitle.Get()) {
-      t->SetText("<color=" + TierColorTag(rarity) + ">" + EnumName(info->skillData.Skill) + "</color>");
+      t->SetText("<color=" + results_ui::TierColorTag(rarity) + ">" + EnumName(info->skillData.Skill) + "</color>");
     }
     if (auto* t = skillTrainHeadDes.Get()) t->SetText(TrainHeadSkillInfo(info->skillData, NEW_HEAD_LEVEL).GetDescription());
   }

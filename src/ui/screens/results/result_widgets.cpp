@@ -3,13 +3,17 @@
 #include <cstdio>
 
 #include "engine/game_object.h"
-#include "engine/ui/button.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "ui/kit/theme.h"
+#include "ui/kit/widgets.h"
 
 namespace results_ui {
 
 namespace {
+constexpr float RIBBON_HEIGHT = 140.f;
+constexpr glm::vec2 TITLE_INSET{60.f, 20.f};
+
 unsigned TierRgb(ItemTier tier) {
   switch (tier) {
     case ItemTier::Common:
@@ -27,7 +31,7 @@ unsigned TierRgb(ItemTier tier) {
 }
 }  // namespace
 
-glm::vec4 TierColor(ItemTier tier) { return Hex(TierRgb(tier)); }
+glm::vec4 TierColor(ItemTier tier) { return theme::Hex(TierRgb(tier)); }
 
 std::string TierColorTag(ItemTier tier) {
   char buf[8];
@@ -35,38 +39,33 @@ std::string TierColorTag(ItemTier tier) {
   return buf;
 }
 
-engine::Image& Icon(engine::Transform& parent, const std::string& name, const std::string& sprite, glm::vec2 anchor,
-                    glm::vec2 position, float size) {
-  engine::Image& img = hud::Icon(parent, sprite, anchor, position, size);
-  img.GetGameObject().SetName(name);
-  return img;
-}
-
-engine::Text& Label(engine::Transform& parent, const std::string& name, const std::string& text, glm::vec2 anchor,
-                    glm::vec2 position, glm::vec2 size, float fontSize, glm::vec4 color, engine::TextAnchor align) {
-  return hud::Label(parent, name, text, anchor, {0.5f, 0.5f}, position, size, fontSize, color, align);
-}
-
-engine::Button& PillButton(engine::Transform& parent, const std::string& name, const std::string& caption,
-                           glm::vec2 anchor, glm::vec2 position, glm::vec2 size, glm::vec4 color) {
-  engine::GameObject& go = Place(parent, name, anchor, {0.5f, 0.5f}, position, size);
-  Panel(go, "pill", color, 64.f);
-  auto* button = go.AddComponent<engine::Button>();
-  Label(go.GetTransform(), name + "Text", caption, {0.5f, 0.5f}, {0.f, 2.f}, {size.x - 20.f, size.y - 10.f},
-        size.y * 0.5f, CREAM);
-  return *button;
+engine::GameObject& Card(engine::Transform& parent, const CardSettings& card) {
+  engine::GameObject& go = widgets::Panel(parent, {.name = card.prefix + "Card", .position = card.position,
+                                                   .size = card.size, .sprite = "panel", .color = theme::CARD,
+                                                   .border = theme::CARD_BORDER})
+                               .GetGameObject();
+  engine::Image& ribbon = widgets::Panel(go.GetTransform(), {.name = card.prefix + "Ribbon", .anchor = {0.5f, 1.f},
+                                                             .size = {card.ribbonWidth, RIBBON_HEIGHT},
+                                                             .color = card.ribbonColor});
+  widgets::Label(ribbon.GetTransform(), {.name = card.prefix + "Title", .text = card.title, .position = {0.f, 4.f},
+                                         .size = glm::vec2(card.ribbonWidth, RIBBON_HEIGHT) - TITLE_INSET,
+                                         .fontSize = card.titleFontSize, .color = theme::CREAM});
+  return go;
 }
 
 engine::Text& GoalRow(engine::Transform& parent, const std::string& name, const std::string& icon,
                       const std::string& caption, float y) {
-  engine::GameObject& row = Place(parent, name, {0.5f, 1.f}, {0.5f, 0.5f}, {0.f, y}, {700.f, 96.f});
-  Panel(row, "pill", PILL, 64.f).SetRaycastTarget(false);
-  auto& t = row.GetTransform();
-  Icon(t, name + "Icon", icon, {0.f, 0.5f}, {56.f, 0.f}, 80.f);
-  Label(t, name + "Caption", caption, {0.f, 0.5f}, {300.f, 0.f}, {360.f, 70.f}, 42.f, CREAM,
-        engine::TextAnchor::MiddleLeft);
-  return Label(t, name + "Value", "", {1.f, 0.5f}, {-130.f, 0.f}, {220.f, 70.f}, 46.f, GOLD_TEXT,
-               engine::TextAnchor::MiddleRight);
+  engine::Transform& row = widgets::Panel(parent, {.name = name, .anchor = {0.5f, 1.f}, .position = {0.f, y},
+                                                   .size = {700.f, 96.f}, .color = theme::PILL, .raycastTarget = false})
+                               .GetTransform();
+  widgets::Icon(row,
+                {.name = name + "Icon", .sprite = icon, .anchor = {0.f, 0.5f}, .position = {56.f, 0.f}, .size = 80.f});
+  widgets::Label(row, {.name = name + "Caption", .text = caption, .anchor = {0.f, 0.5f}, .position = {300.f, 0.f},
+                       .size = {360.f, 70.f}, .fontSize = 42.f, .color = theme::CREAM,
+                       .align = engine::TextAnchor::MiddleLeft});
+  return widgets::Label(row, {.name = name + "Value", .anchor = {1.f, 0.5f}, .position = {-130.f, 0.f},
+                              .size = {220.f, 70.f}, .fontSize = 46.f, .color = theme::GOLD_TEXT,
+                              .align = engine::TextAnchor::MiddleRight});
 }
 
 }  // namespace results_ui

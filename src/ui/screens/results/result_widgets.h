@@ -1,53 +1,40 @@
 #pragma once
-// Building blocks of the result screens, in the look of the battle HUD: warm brown bars, cream
-// cards, dark pills, bold shadowed labels. Positions are canvas units of the 1080x1920 layout.
+// What only the result screens build: their cards with a ribbon title, the goal rows on them and
+// the rarity colours of their reward cells. The rest of their look is the theme's (ui/kit).
 #include <string>
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
 #include "data/enums/item_enums.h"
-#include "engine/ui/text.h"
-#include "ui/screens/main/hud_widgets.h"
+#include "ui/kit/theme.h"
 
 namespace engine {
-class Button;
 class GameObject;
-class Image;
+class Text;
 class Transform;
 }  // namespace engine
 
 namespace results_ui {
-
-// The same colour, placing and panel helpers as the battle HUD.
-using hud::Fill;
-using hud::Hex;
-using hud::Panel;
-using hud::Place;
-
-inline const glm::vec4 BAR = Hex(0x4A2C17, 0.96f);
-inline const glm::vec4 PILL = Hex(0x24140A, 0.72f);
-inline const glm::vec4 GOLD_TEXT = Hex(0xFFE07A);
-inline const glm::vec4 CREAM = Hex(0xFFF3DC);
-inline const glm::vec4 BROWN_TEXT = Hex(0x5A3418);
-inline const glm::vec4 ACCENT = Hex(0xF7A928);
-inline const glm::vec4 GREEN = Hex(0x58B83A);
-inline const glm::vec4 RED = Hex(0xE8483A);
-inline const glm::vec4 DIM = Hex(0x000000, 0.6f);
 
 // The frame colour of a rarity.
 glm::vec4 TierColor(ItemTier tier);
 // The same as rich-text colour "#RRGGBB".
 std::string TierColorTag(ItemTier tier);
 
-engine::Image& Icon(engine::Transform& parent, const std::string& name, const std::string& sprite, glm::vec2 anchor,
-                    glm::vec2 position, float size);
-engine::Text& Label(engine::Transform& parent, const std::string& name, const std::string& text, glm::vec2 anchor,
-                    glm::vec2 position, glm::vec2 size, float fontSize, glm::vec4 color,
-                    engine::TextAnchor align = engine::TextAnchor::MiddleCenter);
-// A pill button with its caption (the caption object is "<name>Text").
-engine::Button& PillButton(engine::Transform& parent, const std::string& name, const std::string& caption,
-                           glm::vec2 anchor, glm::vec2 position, glm::vec2 size, glm::vec4 color);
+// A card with the ribbon of its title across its top edge: the objects "<prefix>Card",
+// "<prefix>Ribbon" and "<prefix>Title". Returns the card.
+struct CardSettings {
+  std::string prefix;
+  glm::vec2 position{0.f, 0.f};
+  glm::vec2 size{0.f, 0.f};
+  std::string title;
+  glm::vec4 ribbonColor = theme::ACCENT;
+  float ribbonWidth = 700.f;
+  float titleFontSize = theme::RIBBON_TITLE_FONT;
+};
+engine::GameObject& Card(engine::Transform& parent, const CardSettings& card);
+
 // A goal row of a mission or result card: icon, caption and value; returns the value text. The
 // row object is named `name` (hidden when the goal does not apply).
 engine::Text& GoalRow(engine::Transform& parent, const std::string& name, const std::string& icon,

@@ -8,40 +8,38 @@
 #include "engine/ui/grid_layout_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "ui/kit/theme.h"
+#include "ui/kit/widgets.h"
 #include "ui/screens/results/item_rewarded.h"
 #include "ui/screens/results/result_widgets.h"
 #include "ui/ui_game_hooks.h"
-
-using namespace results_ui;
 
 namespace {
 constexpr const char* LOG = "ui";
 }
 
 ShowRewardedPanel& ShowRewardedPanel::Create(engine::Transform& parent) {
-  engine::GameObject& root = Fill(parent, "ShowRewardedPanel");
+  engine::GameObject& root = widgets::Fill(parent, "ShowRewardedPanel");
   root.SetActive(false);
-  root.AddComponent<engine::Image>()->SetColor(DIM);
+  root.AddComponent<engine::Image>()->SetColor(theme::DIM);
   auto* popup = root.AddComponent<ShowRewardedPanel>();
 
-  engine::GameObject& card = Place(root.GetTransform(), "RewardsCard", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f},
-                                   {1000.f, 1400.f});
-  Panel(card, "panel", BAR, 40.f);
+  engine::GameObject& card =
+      results_ui::Card(root.GetTransform(), {.prefix = "Rewards", .size = {1000.f, 1400.f}, .title = "REWARDS"});
   popup->panel = &card;
   auto& t = card.GetTransform();
-  engine::GameObject& ribbon = Place(t, "RewardsRibbon", {0.5f, 1.f}, {0.5f, 0.5f}, {0.f, 0.f}, {700.f, 140.f});
-  Panel(ribbon, "pill", ACCENT, 64.f);
-  Label(ribbon.GetTransform(), "RewardsTitle", "REWARDS", {0.5f, 0.5f}, {0.f, 4.f}, {640.f, 120.f}, 84.f, CREAM);
 
-  engine::GameObject& one = Place(t, "GroupOneItem", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 60.f}, {400.f, 400.f});
+  engine::GameObject& one =
+      widgets::Place(t, {.name = "GroupOneItem", .position = {0.f, 60.f}, .size = {400.f, 400.f}});
   popup->groupOneItem = &one;
   ItemRewarded& big = ItemRewarded::Create(one.GetTransform(), "BigReward");
   engine::RectTransformOf(big.GetGameObject()).SetSizeDelta({340.f, 340.f});
   popup->bigItemReward = &big;
 
-  engine::GameObject& multi = Place(t, "GroupMultiItem", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 60.f}, {940.f, 1060.f});
+  engine::GameObject& multi =
+      widgets::Place(t, {.name = "GroupMultiItem", .position = {0.f, 60.f}, .size = {940.f, 1060.f}});
   popup->groupMultiItem = &multi;
-  engine::GameObject& grid = Fill(multi.GetTransform(), "RewardsGrid");
+  engine::GameObject& grid = widgets::Fill(multi.GetTransform(), "RewardsGrid");
   popup->contentTf = &grid;
   auto* layout = grid.AddComponent<engine::GridLayoutGroup>();
   layout->SetCellSize({200.f, 200.f});
@@ -50,8 +48,9 @@ ShowRewardedPanel& ShowRewardedPanel::Create(engine::Transform& parent) {
   layout->SetConstraintCount(GRID_COLUMNS);
   popup->gridLayoutGroup = layout;
 
-  engine::Button& claim = PillButton(t, "ButtonClaimRewards", "CLAIM", {0.5f, 0.f}, {0.f, 110.f}, {460.f, 130.f},
-                                     GREEN);
+  engine::Button& claim = widgets::Button(t, {.name = "ButtonClaimRewards", .anchor = {0.5f, 0.f},
+                                              .position = {0.f, 110.f}, .size = {460.f, 130.f}, .color = theme::GREEN,
+                                              .caption = "CLAIM"});
   engine::Handle<ShowRewardedPanel> self(popup);
   claim.OnClick().AddListener([self] {
     if (self) self->CloseThisPanel();

@@ -18,15 +18,17 @@
 #include "engine/ui/text.h"
 #include "profiles/player_profile.h"
 #include "services/ads/rewarded_video.h"
+#include "ui/kit/theme.h"
+#include "ui/kit/widgets.h"
 #include "ui/screens/results/goal_texts.h"
 #include "ui/screens/results/item_rewarded.h"
 #include "ui/screens/results/result_widgets.h"
 #include "ui/screens/results/win_chain_actions.h"
 
-using namespace results_ui;
 using Kestrel::Ads::RewardedVideo;
 using Kestrel::Core::Runtime::Utils::DeviceType;
 using Kestrel::Core::Runtime::Utils::DeviceUtils;
+using results_ui::GoalRow;
 
 namespace {
 constexpr const char* LOG = "ui";
@@ -35,19 +37,15 @@ constexpr float TABLET_SCALE = 0.8f;
 }  // namespace
 
 WinPanel& WinPanel::Create(engine::Transform& parent) {
-  engine::GameObject& root = Fill(parent, "WinPanel");
+  engine::GameObject& root = widgets::Fill(parent, "WinPanel");
   root.SetActive(false);
-  root.AddComponent<engine::Image>()->SetColor(DIM);  // takes the taps meant for the battle
+  root.AddComponent<engine::Image>()->SetColor(theme::DIM);  // takes the taps meant for the battle
   auto* win = root.AddComponent<WinPanel>();
 
-  engine::GameObject& card = Place(root.GetTransform(), "WinCard", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 40.f},
-                                   {940.f, 1240.f});
-  Panel(card, "panel", BAR, 40.f);
+  engine::GameObject& card = results_ui::Card(
+      root.GetTransform(), {.prefix = "Win", .position = {0.f, 40.f}, .size = {940.f, 1240.f}, .title = "VICTORY!"});
   win->panel = &card;
   auto& t = card.GetTransform();
-  engine::GameObject& ribbon = Place(t, "WinRibbon", {0.5f, 1.f}, {0.5f, 0.5f}, {0.f, 0.f}, {700.f, 140.f});
-  Panel(ribbon, "pill", ACCENT, 64.f);
-  Label(ribbon.GetTransform(), "WinTitle", "VICTORY!", {0.5f, 0.5f}, {0.f, 4.f}, {640.f, 120.f}, 84.f, CREAM);
 
   win->killZombieValueText = &GoalRow(t, "WinKillZombie", "skull", "Zombies killed", -170.f);
   win->groupKillZombie = &win->killZombieValueText->GetTransform().Parent()->GetGameObject();
@@ -58,16 +56,20 @@ WinPanel& WinPanel::Create(engine::Transform& parent) {
   win->rescueValueText = &GoalRow(t, "WinRescue", "badge", "Citizens rescued", -500.f);
   win->groupRescue = &win->rescueValueText->GetTransform().Parent()->GetGameObject();
 
-  Label(t, "WinRewardsTitle", "REWARDS", {0.5f, 0.5f}, {0.f, -20.f}, {600.f, 70.f}, 54.f, GOLD_TEXT);
-  engine::GameObject& content = Place(t, "WinRewards", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, -190.f}, {900.f, 240.f});
+  widgets::Label(t, {.name = "WinRewardsTitle", .text = "REWARDS", .position = {0.f, -20.f}, .size = {600.f, 70.f},
+                     .fontSize = 54.f, .color = theme::GOLD_TEXT});
+  engine::GameObject& content =
+      widgets::Place(t, {.name = "WinRewards", .position = {0.f, -190.f}, .size = {900.f, 240.f}});
   win->content = &content;
 
-  engine::Button& more = PillButton(t, "ButtonMoreReward", "<sprite=8> x3 REWARD", {0.5f, 0.f}, {0.f, 260.f},
-                                    {560.f, 130.f}, GREEN);
+  engine::Button& more = widgets::Button(t, {.name = "ButtonMoreReward", .anchor = {0.5f, 0.f},
+                                             .position = {0.f, 260.f}, .size = {560.f, 130.f}, .color = theme::GREEN,
+                                             .caption = "<sprite=8> x3 REWARD"});
   win->claimAdsBtn = &more;
   win->rewardBtn = &more.GetGameObject();
-  engine::Button& cont = PillButton(t, "ButtonContinue", "CONTINUE", {0.5f, 0.f}, {0.f, 100.f}, {460.f, 120.f},
-                                    Hex(0x9A6B3C));
+  engine::Button& cont = widgets::Button(t, {.name = "ButtonContinue", .anchor = {0.5f, 0.f}, .position = {0.f, 100.f},
+                                             .size = {460.f, 120.f}, .color = theme::MUTED_BUTTON,
+                                             .caption = "CONTINUE"});
   win->claimX1Btn = &cont;
 
   engine::Handle<WinPanel> self(win);
