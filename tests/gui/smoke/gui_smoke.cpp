@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -21,9 +22,9 @@
 namespace {
 
 constexpr int SKIPPED = 77;
-// Real seconds: the splash, the map's loading and the cloud transition take a few on a loaded
-// machine; the level's 60-second limit is far off.
-constexpr int RUN_SECONDS = 15;
+// The battle is waited for by a script in game time, so a loaded machine only makes the run
+// longer; a limit in real seconds stops a game that never gets there.
+constexpr int RUN_SECONDS = 150;
 
 bool OnPath(const std::string& program) {
   const char* path = std::getenv("PATH");
@@ -64,8 +65,12 @@ int main(int argc, char** argv) {
   ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
   const char* asan = std::getenv("ASAN_OPTIONS");
   ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0").c_str(), 1);
-  const std::string cmd = "xvfb-run -a -s \"-screen 0 1080x1920x24\" \"" + std::string(argv[1]) +
-                          "\" --seconds " + std::to_string(RUN_SECONDS) + " --window " + std::to_string(width) + "x" +
+  // The level's countdown shows once the clouds have opened on the battle; two game seconds later
+  // the guns have fired and the first zombies are on the map.
+  const auto script = work / "first_battle.txt";
+  std::ofstream(script) << "wait-for LevelCountDown 60\nwait 2\nquit\n";
+  const std::string cmd = "xvfb-run -a -s \"-screen 0 1080x1920x24\" \"" + std::string(argv[1]) + "\" --script \"" +
+                          script.string() + "\" --seconds " + std::to_string(RUN_SECONDS) + " --window " + std::to_string(width) + "x" +
                           std::to_string(height) + " --screenshot \"" + shot.string() + "\" --data-dir \"" +
                           (work / "data").string() + "\" 2>&1";
   std::printf("running: %s\n", cmd.c_str());
