@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/auto_close_ui.h"
-#include "ui_fw_fixture.h"
+#include "ui/ui_fw_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "ui/close_on_other_panel_opened.h"
 #include "ui/particles/particle_attractor.h"
 #include "ui/ui_main_manager.h"
-#include "ui_fw_fixture.h"
+#include "ui/ui_fw_fixture.h"
 
 using Kestrel::Core::Runtime::PoolTemplate;
 using Kestrel::UI::BaseUI;

@@ -5,7 +5,7 @@
 #include "engine/ui/text.h"
 #include "ui/tooltip/float_text_tooltip.h"
 #include "ui/tooltip/toop_tip_panel.h"
-#include "ui_fw_fixture.h"
+#include "ui/ui_fw_fixture.h"
 
 namespace {
 

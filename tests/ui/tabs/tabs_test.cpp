@@ -11,7 +11,7 @@
 #include "ui/tabs/tabs_ui.h"
 #include "ui/tooltip/float_text_tooltip.h"
 #include "ui/tooltip/toop_tip_panel.h"
-#include "ui_fw_fixture.h"
+#include "ui/ui_fw_fixture.h"
 
 using Kestrel::Core::Runtime::EventManager;
 using Kestrel::UI::BaseUI;

@@ -7,7 +7,7 @@
 #include "ui/layout/auto_offset_ui_for_banner_ads.h"
 #include "ui/layout/auto_scale_vfx_ui.h"
 #include "ui/layout/auto_set_ads_icon_visibility.h"
-#include "ui_fw_fixture.h"
+#include "ui/ui_fw_fixture.h"
 
 using engine::RectTransformUtils;
 

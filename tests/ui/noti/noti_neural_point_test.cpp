@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/noti/noti_neural_point.h"
-#include "ui_fw_fixture.h"
+#include "ui/ui_fw_fixture.h"
 
 namespace {
 

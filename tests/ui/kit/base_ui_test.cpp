@@ -4,7 +4,7 @@
 #include "engine/ui/canvas_group.h"
 #include "ui/kit/base_ui_serialize.h"
 #include "ui/kit/panel_priority_queue.h"
-#include "ui_fw_fixture.h"
+#include "ui/ui_fw_fixture.h"
 
 using Kestrel::UI::BaseUI;
 using Kestrel::UI::PanelPriorityQueue;
