@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "profile_test_support.h"
 #include "profiles/player_prefs.h"
 
@@ -90,6 +93,20 @@ TEST_F(ShopProfileTest, WeeklyListIsEmptiedInANewIsoWeek) {
     // The all-time list is never reset.
     EXPECT_TRUE(p.shop.IsBoughtBefore("weekly_pack"));
   }
+}
+
+TEST_F(ShopProfileTest, ACounterOutsideTheDaysPackagesIsLoggedKeptAsideAndReadAsTheDays) {
+  PlayerPrefs::SetInt("free_gem_count", 99);
+  PlayerPrefs::SetInt("free_gold_count", -2);
+  ProfileSet p;
+  p.LoadAll();
+  EXPECT_EQ(p.shop.freeGemBuyCount, 3);
+  EXPECT_EQ(p.shop.freeGoldBuyCount, 2);
+  EXPECT_EQ(Errors("ShopProfile : key : free_gem_count :"), 1u);
+  EXPECT_EQ(Errors("ShopProfile : key : free_gold_count :"), 1u);
+  p.shop.Save();
+  EXPECT_EQ(Store().GetString("free_gem_count.unreadable"), "99");
+  EXPECT_EQ(Store().GetString("free_gold_count.unreadable"), "-2");
 }
 
 TEST_F(ShopProfileTest, ResumingOnMondayAfterPausingOnSundayResetsWeekAndDay) {
