@@ -11,6 +11,7 @@
 #include "data/game_config.h"
 #include "data/player_level_data.h"
 #include "data/wagon_data.h"
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "profiles/player_prefs.h"
 #include "profiles/player_prefs_extension.h"
@@ -297,6 +298,9 @@ void PlayerProfile::ProcessApplicationPause(bool isPause) {
 void PlayerProfile::LoadSessionInfo() {
   lastSessionStartTime = ReadMoment(LAST_SESSION_START);
   lastSessionEndTime = ReadMoment(LAST_SESSION_END);
+  // The trusted now never starts before the end of the last session: a device clock set back
+  // between two runs gives no new day, no offline time and no refill until it passes that moment.
+  if (lastSessionEndTime) engine::Engine::Current().GetClock().RaiseTrustedFloor(lastSessionEndTime->ToSystemTime());
   curSessionStartTime = KS_DateTime::Now();
   curSessionEndTime = curSessionStartTime;
 }

@@ -182,6 +182,8 @@ class PlayerProfile : public IProfile {
   // --- session --------------------------------------------------------------------------------
   // On resume reloads the session moments; on pause nothing (the game manager saves).
   void ProcessApplicationPause(bool isPause);
+  // Reads the last session's moments and raises the clock's trusted floor to its end, then starts
+  // the current session at the trusted now.
   void LoadSessionInfo();
 
  private:

@@ -393,6 +393,22 @@ TEST_F(PlayerProfileTest, CountsAtTheEndOfTheirRangeStopThereInsteadOfWrapping) 
   EXPECT_EQ(Errors("the wagon limit stops at"), 1u);
 }
 
+// Started with the device clock three days behind the end of the last session: the game's now
+// starts where that session ended, so the session stored next does not move back.
+TEST_F(PlayerProfileTest, ADeviceClockSetBackDoesNotMoveTheSessionBack) {
+  const engine::SystemTime lastEnd = profile_test::Local(2026, 3, 14, 10);
+  StartEngine(lastEnd - std::chrono::hours{72}, engine::PrefsStore::InMemory());
+  PlayerPrefs::SetLong("last_session_start", StoredSeconds(lastEnd - std::chrono::hours{1}));
+  PlayerPrefs::SetLong("last_session_end", StoredSeconds(lastEnd));
+  ProfileSet p;
+  p.LoadAll();
+  EXPECT_EQ(p.player.curSessionStartTime.ToSystemTime(), lastEnd);
+  clock->Advance(std::chrono::minutes{5});
+  p.player.Save();
+  EXPECT_EQ(Store().GetLong("last_session_start"), StoredSeconds(lastEnd));
+  EXPECT_EQ(Store().GetLong("last_session_end"), StoredSeconds(lastEnd + std::chrono::minutes{5}));
+}
+
 // A session end beyond the clock's range would hold the game's now there for good.
 TEST_F(PlayerProfileTest, AMomentBeyondTheClocksRangeIsLoggedKeptAsideAndReadAsNone) {
   const std::int64_t far = Kestrel::Core::Runtime::Utils::TimeUtils::MAX_STORED_SECONDS + 1;

@@ -95,6 +95,43 @@ TEST_F(ShopProfileTest, WeeklyListIsEmptiedInANewIsoWeek) {
   }
 }
 
+// Each run a new engine on the same store, its device clock as given, using up the free gems.
+// The game's now never starts before the end of the last run, so a clock set forward and back
+// again refills once, and the next refill waits for the next day after the latest end.
+TEST_F(ShopProfileTest, ADeviceClockSetForthAndBackRefillsOnlyOnce) {
+  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "shop_clock_back";
+  std::filesystem::remove_all(dir);
+  const std::filesystem::path file = dir / "prefs.sqlite";
+  const struct {
+    const char* name;
+    engine::SystemTime device;
+    bool refilled;
+  } runs[] = {
+      {"first run", Local(2026, 3, 11, 10), true},
+      {"the clock three days ahead", Local(2026, 3, 14, 10), true},
+      {"the clock back to the real day", Local(2026, 3, 11, 11), false},
+      {"the real clock past the last end, same day", Local(2026, 3, 14, 11), false},
+      {"the next real day", Local(2026, 3, 15, 9), true},
+  };
+  engine::SystemTime lastEnd{};
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.name);
+    StartEngineOnFile(run.device, file);
+    ASSERT_NE(eng->Prefs(), nullptr);
+    ProfileSet p;
+    p.LoadAll();
+    EXPECT_EQ(p.shop.freeGemBuyCount, run.refilled ? 3 : 0);
+    EXPECT_EQ(p.player.curSessionStartTime.ToSystemTime(), std::max(run.device, lastEnd));
+    p.shop.freeGemBuyCount = 0;
+    p.SaveAll();
+    ASSERT_TRUE(PlayerPrefs::Save());
+    lastEnd = p.player.curSessionEndTime.ToSystemTime();
+  }
+  EXPECT_EQ(Errors(), 0u);
+  eng.reset();
+  std::filesystem::remove_all(dir);
+}
+
 TEST_F(ShopProfileTest, ACounterOutsideTheDaysPackagesIsLoggedKeptAsideAndReadAsTheDays) {
   PlayerPrefs::SetInt("free_gem_count", 99);
   PlayerPrefs::SetInt("free_gold_count", -2);
