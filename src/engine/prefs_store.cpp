@@ -297,7 +297,7 @@ PrefsStore::OpenStatus PrefsStore::OpenDatabase(std::string& reason) {
     // A new store gets its schema before it takes the store's name, so an empty database there
     // (SQLite reads an empty file as one) was cut short or emptied.
     reason = objects != 0 ? "it is a database with tables but no schema version, not a preference store"
-                          : "it holds no schema (it is empty or was cut short)";
+                          : "it holds no schema, as an empty or cut-short file does";
     Close();
     return OpenStatus::Damaged;
   }
