@@ -1,6 +1,7 @@
 #include "data/stage_database.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <set>
@@ -17,15 +18,23 @@ int SaturateToInt(std::int64_t value) {
                                                    std::numeric_limits<int>::max()));
 }
 
-// One pass of a stage's growth over the running multipliers, optionally storing them in the levels.
-void CompoundThrough(std::vector<LevelData>& levels, float& hp, float& gold, bool store) {
+float Saturated(double multiplier) {
+  constexpr double lo = StageDatabase::MIN_GROWTH_MULTIPLIER;
+  constexpr double hi = StageDatabase::MAX_GROWTH_MULTIPLIER;
+  return static_cast<float>(multiplier >= lo ? std::min(multiplier, hi) : lo);  // NaN gives the floor
+}
+
+// One pass of a stage's growth over the running multipliers, stored in the levels.
+void CompoundThrough(std::vector<LevelData>& levels, float& hp, float& gold, bool saturate) {
   for (LevelData& level : levels) {
     gold *= PercentStep(level.bonusGold);
     hp *= PercentStep(level.enemyBonusHp);
-    if (store) {
-      level.goldBonusMultiplier = gold;
-      level.hpBonusMultiplier = hp;
+    if (saturate) {
+      gold = Saturated(gold);
+      hp = Saturated(hp);
     }
+    level.goldBonusMultiplier = gold;
+    level.hpBonusMultiplier = hp;
   }
 }
 
@@ -64,21 +73,20 @@ StageData StageDatabase::GenerateStage(int stage) {
   if (authored == 0 || stage < 1) return StageData{};
   if (stage <= authored) return stages[static_cast<std::size_t>(stage - 1)].Clone();
 
-  StageData copy;
-  float hp = 1;
-  float gold = 1;
-  if (auto previous = generatedStages.find(stage - 2); previous != generatedStages.end()) {
-    copy = previous->second.Clone();
-    hp = copy.levels.back().hpBonusMultiplier;
-    gold = copy.levels.back().goldBonusMultiplier;
-  } else {
-    const StageData& last = stages.back();
-    copy = last.Clone();
-    hp = last.levels.back().hpBonusMultiplier;
-    gold = last.levels.back().goldBonusMultiplier;
-    // The stages between the last authored one and this one, as if each had been generated.
-    for (int skipped = 0; skipped < stage - authored - 1; ++skipped) CompoundThrough(copy.levels, hp, gold, false);
+  // The stages between the last authored one and this one grow the multipliers by the whole growth
+  // of the last authored stage each, raised to their number in one step, so that any stage costs
+  // the same to build and the result does not depend on the stages built before.
+  const StageData& last = stages.back();
+  StageData copy = last.Clone();
+  double hpPerStage = 1;
+  double goldPerStage = 1;
+  for (const LevelData& level : last.levels) {
+    hpPerStage *= PercentStep(level.enemyBonusHp);
+    goldPerStage *= PercentStep(level.bonusGold);
   }
+  const auto skipped = static_cast<double>(std::int64_t{stage} - authored - 1);
+  float hp = Saturated(last.levels.back().hpBonusMultiplier * std::pow(hpPerStage, skipped));
+  float gold = Saturated(last.levels.back().goldBonusMultiplier * std::pow(goldPerStage, skipped));
   CompoundThrough(copy.levels, hp, gold, true);
   copy.stage = stage;
   return copy;
@@ -151,6 +159,6 @@ std::pair<int, int> StageDatabase::GetStageAndLevelByLevelCount(int levelCount) 
 void StageDatabase::ComputeAuthoredMultipliers() {
   float hp = 1;
   float gold = 1;
-  for (StageData& stage : stages) CompoundThrough(stage.levels, hp, gold, true);
+  for (StageData& stage : stages) CompoundThrough(stage.levels, hp, gold, false);
   generatedStages.clear();
 }

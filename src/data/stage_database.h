@@ -1,6 +1,10 @@
 #pragma once
 // The campaign: authored stages of levels, stages generated without end beyond them (same levels
 // as the last authored stage, with health and gold growing on), and the reward for winning a level.
+//
+// Generated growth saturates: its multipliers stay within [MIN_GROWTH_MULTIPLIER,
+// MAX_GROWTH_MULTIPLIER], so that every generated stage up to the last int gives zombies a finite
+// health above zero and finite gold, whatever the enemy table's base values (at most 1e9).
 #include <map>
 #include <string_view>
 #include <utility>
@@ -58,6 +62,8 @@ using LevelRewardList = std::vector<std::pair<ItemType, engine::BigInteger>>;
 class StageDatabase {
  public:
   static constexpr std::string_view TYPE_NAME = "StageDatabase";
+  static constexpr float MIN_GROWTH_MULTIPLIER = 1e-29f;
+  static constexpr float MAX_GROWTH_MULTIPLIER = 1e29f;
 
   std::vector<StageData> stages;  // authored; stage n at position n - 1
   std::vector<ItemRewardData> LevelItemRewards;
@@ -67,8 +73,10 @@ class StageDatabase {
   const StageData* GetStageData(int stage);
   // Invalid stage: nullptr; a level outside the stage: "Invalid level number", nullptr.
   const LevelData* GetLevelData(int stage, int level);
-  // Stage `stage` beyond the authored list, built from the last authored stage (and from the
-  // cached stage - 1 when there is one); not cached by this call. An authored stage gives a copy.
+  // Stage `stage` beyond the authored list, built from the last authored stage in constant time:
+  // the multipliers start from the last authored level's, grown by the whole growth of that stage
+  // once per stage in between (one power, in double precision), and then grow level by level in
+  // single precision. Not cached by this call. An authored stage gives a copy.
   StageData GenerateStage(int stage);
 
   // The reward for winning (stage, level): each reward grows from its base once per global level

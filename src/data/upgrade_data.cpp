@@ -1,6 +1,8 @@
 #include "data/upgrade_data.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "data/growth.h"
 
@@ -31,7 +33,9 @@ int UpgradeData::CalculateUpgradeBonus(UpgradeType upgradeType, int currentBonus
       return step;
     case UpgradeType::AttackBonus:
     case UpgradeType::GoldBonus:
-      return currentBonus + step;
+      // A bonus at the top of int stays there rather than wrapping to a penalty.
+      return static_cast<int>(std::clamp<std::int64_t>(
+          std::int64_t{currentBonus} + step, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     default:
       return 0;
   }

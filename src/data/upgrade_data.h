@@ -35,7 +35,8 @@ class UpgradeData {
   engine::BigInteger CalculateUpgradeCost(UpgradeType upgradeType, int targetCount, int startCount,
                                           engine::BigInteger startCost) const;
   // The bonus after one more purchase: the step for the wagon upgrades, currentBonus + step for
-  // the percentage upgrades, 0 for any other type or a type without bonus rows.
+  // the percentage upgrades (stopping at the ends of int), 0 for any other type or a type without
+  // bonus rows.
   int CalculateUpgradeBonus(UpgradeType upgradeType, int currentBonus, int bonusMilestone) const;
   // nullptr for milestone < 0 or no rows; otherwise the row at min(milestone, count - 1).
   const RawUpgradeBonus* GetBonusMilestone(UpgradeType upgradeType, int milestone) const;

@@ -209,9 +209,45 @@ void PrefsStore::Close() {
 
 Log& PrefsStore::Logger() const { return log_ ? *log_ : Log::Current(); }
 
+bool PrefsStore::CreateFresh(std::string& reason) {
+  const std::filesystem::path fresh = WithSuffix(file_, ".new");
+  std::error_code ec;
+  // What a creation cut short left behind holds nothing yet.
+  std::filesystem::remove(fresh, ec);
+  for (std::string_view side : SIDE_FILES) std::filesystem::remove(WithSuffix(fresh, side), ec);
+
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(fresh.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  std::string sql = "BEGIN IMMEDIATE;";
+  for (const Migration& m : MIGRATIONS) sql += std::string(m.sql) + ";";
+  sql += "PRAGMA user_version = " + std::to_string(SCHEMA_VERSION) + "; COMMIT;";
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) reason = "creating a new store in " + Quoted(fresh) + " failed: " + ErrorText(db, rc);
+  const int closed = sqlite3_close(db);
+  if (rc == SQLITE_OK && closed != SQLITE_OK) {
+    rc = closed;
+    reason = "closing the new store " + Quoted(fresh) + " failed: " + ErrorText(nullptr, closed);
+  }
+  if (rc == SQLITE_OK) {
+    std::filesystem::rename(fresh, file_, ec);
+    if (!ec) return true;
+    reason = "renaming the new store " + Quoted(fresh) + " to the store's name failed: " + ec.message();
+  }
+  std::filesystem::remove(fresh, ec);
+  return false;
+}
+
 PrefsStore::OpenStatus PrefsStore::OpenDatabase(std::string& reason) {
   Close();
-  int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  std::error_code ec;
+  if (!std::filesystem::exists(file_, ec)) {
+    if (ec) {
+      reason = "looking for the file failed: " + ec.message();
+      return OpenStatus::Failed;
+    }
+    if (!CreateFresh(reason)) return OpenStatus::Failed;
+  }
+  int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
   if (rc != SQLITE_OK) {
     reason = ErrorText(db_, rc);
     Close();
@@ -258,11 +294,12 @@ PrefsStore::OpenStatus PrefsStore::OpenDatabase(std::string& reason) {
     std::int64_t objects = 0;
     rc = ExecSingle(db_, "SELECT count(*) FROM sqlite_schema", nullptr, &objects);
     if (rc != SQLITE_OK) return fail(rc, "reading the schema failed");
-    if (objects != 0) {
-      reason = "it is a database with tables but no schema version, not a preference store";
-      Close();
-      return OpenStatus::Damaged;
-    }
+    // A new store gets its schema before it takes the store's name, so an empty database there
+    // (SQLite reads an empty file as one) was cut short or emptied.
+    reason = objects != 0 ? "it is a database with tables but no schema version, not a preference store"
+                          : "it holds no schema, as an empty or cut-short file does";
+    Close();
+    return OpenStatus::Damaged;
   }
 
   // Migrations and the check of what they produced form one transaction: either the file is

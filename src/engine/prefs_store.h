@@ -6,11 +6,11 @@
 //
 // An entry whose kind and value do not agree (or a 32-bit entry out of range) is left out with an
 // error; its raw value is kept as text under "<key>.unreadable" and written with the next flush.
-// Opening a file that cannot be read as a store (not a database, damaged, wrong schema) moves it
-// aside as "<name>.corrupt-<stamp>" (with its -wal, -shm and -journal files) with an error naming
-// both paths and starts a fresh store; nothing is overwritten in place. A store written by a newer
-// version of the game (a higher schema version) is not damage: Open refuses it and leaves it as
-// it is.
+// Opening a file that cannot be read as a store (not a database, damaged, wrong schema, no schema
+// at all, as an empty file has) moves it aside as "<name>.corrupt-<stamp>" (with its -wal, -shm
+// and -journal files) with an error naming both paths and starts a fresh store; nothing is
+// overwritten in place. A store written by a newer version of the game (a higher schema version)
+// is not damage: Open refuses it and leaves it as it is.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -79,6 +79,8 @@ class PrefsStore {
 
   PrefsStore() = default;
   OpenStatus OpenDatabase(std::string& reason);
+  // Builds a store with the current schema beside file_ and renames it to file_.
+  bool CreateFresh(std::string& reason);
   OpenStatus LoadAll(std::string& reason);
   bool PrepareStatements(std::string& reason);
   void Close();

@@ -138,18 +138,38 @@ void ReportSeparatorInElement(std::string_view key, const std::string& element) 
 }  // namespace player_prefs_detail
 
 std::optional<std::vector<std::int32_t>> PlayerPrefsExtension::GetListInt(std::string_view key) {
+  return GetListIntInRange({}, key, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(),
+                           std::numeric_limits<std::size_t>::max());
+}
+
+std::optional<std::vector<std::int32_t>> PlayerPrefsExtension::GetListIntInRange(std::string_view owner,
+                                                                                 std::string_view key, std::int32_t lo,
+                                                                                 std::int32_t hi,
+                                                                                 std::size_t maxCount) {
   const std::string text = PlayerPrefs::GetString(key, "");
   if (text.empty()) return std::nullopt;
+  const std::string where = std::string(owner) + " : key : " + std::string(key) + " : ";
   std::vector<std::int32_t> out;
   bool damaged = false;
   for (std::string_view piece : player_prefs_detail::SplitAtCommas(text)) {
     std::int32_t value = 0;
-    if (player_prefs_detail::ParseText(piece, value)) {
-      out.push_back(value);
-    } else {
+    if (!player_prefs_detail::ParseText(piece, value)) {
       engine::Log::Error("GetListInt error : parse to int failed : " + std::string(piece));
       damaged = true;
+    } else if (value < lo || value > hi) {
+      engine::Log::Error(where + "the piece \"" + std::string(piece) + "\" is not a whole number from " +
+                         std::to_string(lo) + " to " + std::to_string(hi) + "; it is left out");
+      damaged = true;
+    } else {
+      out.push_back(value);
     }
+  }
+  if (out.size() > maxCount) {
+    engine::Log::Error(where + "the list holds " + std::to_string(out.size()) + " pieces, more than the " +
+                       std::to_string(maxCount) + " allowed; the last " + std::to_string(out.size() - maxCount) +
+                       " are left out");
+    out.resize(maxCount);
+    damaged = true;
   }
   // The next save writes the list without the bad pieces; the text as it was survives beside it.
   if (damaged) {
@@ -180,41 +200,70 @@ std::optional<PlayerPrefsExtension::StoredEntry> PlayerPrefsExtension::ReadStore
   return stored;
 }
 
-int PlayerPrefsExtension::GetIntInRange(std::string_view owner, std::string_view key, int defaultValue, int lo, int hi,
-                                        bool* unreadable) {
-  std::optional<StoredEntry> stored = ReadStored(key);
-  if (!stored) return defaultValue;
+namespace {
+
+// The stored whole number when it lies in [lo, hi]; nothing when the key is absent or, reported and
+// kept aside, when it holds anything else. expectInt32 chooses the entry kind taken without a warning.
+std::optional<std::int64_t> ReadWholeNumber(std::string_view owner, std::string_view key, std::int64_t lo,
+                                            std::int64_t hi, bool expectInt32, const std::string& defaultText,
+                                            bool* unreadable) {
+  std::optional<PlayerPrefsExtension::StoredEntry> stored = PlayerPrefsExtension::ReadStored(key);
+  if (!stored) return std::nullopt;
   const bool inRange = stored->value && *stored->value >= lo && *stored->value <= hi;
-  if (inRange && stored->isInt32) return static_cast<int>(*stored->value);
+  const bool expectedKind = expectInt32 ? stored->isInt32 : !stored->isInt32 && !stored->isText;
+  if (inRange && expectedKind) return stored->value;
   if (inRange) {
     engine::Log::Warning(std::string(owner) + " : key : " + std::string(key) + " : the number \"" + stored->text +
                          "\" was stored as another kind of entry; it is taken and saved as a whole number");
-    return static_cast<int>(*stored->value);
+    return stored->value;
   }
-  const std::string sideKey = std::string(key) + std::string(UNREADABLE_SUFFIX);
+  const std::string sideKey = std::string(key) + std::string(PlayerPrefsExtension::UNREADABLE_SUFFIX);
   engine::Log::Error(std::string(owner) + " : key : " + std::string(key) + " : the stored value \"" + stored->text +
-                     "\" is not a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
-                     "; using " + std::to_string(defaultValue) + " and keeping the value under " + sideKey);
+                     "\" is not a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + "; using " +
+                     defaultText + " and keeping the value under " + sideKey);
   PlayerPrefs::SetString(sideKey, stored->text);
   if (unreadable) *unreadable = true;
-  return defaultValue;
+  return std::nullopt;
 }
 
-engine::BigInteger PlayerPrefsExtension::GetBigInteger(std::string_view key, const engine::BigInteger& defaultValue) {
+}  // namespace
+
+int PlayerPrefsExtension::GetIntInRange(std::string_view owner, std::string_view key, int defaultValue, int lo, int hi,
+                                        bool* unreadable) {
+  const auto value = ReadWholeNumber(owner, key, lo, hi, true, std::to_string(defaultValue), unreadable);
+  return value ? static_cast<int>(*value) : defaultValue;
+}
+
+std::int64_t PlayerPrefsExtension::GetLongInRange(std::string_view owner, std::string_view key,
+                                                  std::int64_t defaultValue, std::int64_t lo, std::int64_t hi,
+                                                  bool* unreadable) {
+  return ReadWholeNumber(owner, key, lo, hi, false, std::to_string(defaultValue), unreadable).value_or(defaultValue);
+}
+
+engine::BigInteger PlayerPrefsExtension::GetBigInteger(std::string_view key, const engine::BigInteger& defaultValue,
+                                                       const std::optional<engine::BigInteger>& atLeast) {
   std::optional<StoredEntry> stored = ReadStored(key);
   if (!stored) return defaultValue;
+  std::optional<engine::BigInteger> value;
   if (!stored->isText) {
-    engine::Log::Warning("GetBigInteger : key : " + std::string(key) + " : the number " + stored->text +
-                         " was stored as another kind of entry; it is taken and saved as text");
-    return engine::BigInteger(*stored->value);
+    value = engine::BigInteger(*stored->value);
+  } else {
+    value = engine::BigInteger::TryParse(stored->text);
   }
-  const std::string& text = stored->text;
-  if (auto value = engine::BigInteger::TryParse(text)) return std::move(*value);
+  std::string problem = "is not a decimal number";
+  if (value && atLeast && *value < *atLeast) {
+    problem = "is below " + atLeast->ToString();
+  } else if (value) {
+    if (!stored->isText) {
+      engine::Log::Warning("GetBigInteger : key : " + std::string(key) + " : the number " + stored->text +
+                           " was stored as another kind of entry; it is taken and saved as text");
+    }
+    return std::move(*value);
+  }
   const std::string sideKey = std::string(key) + std::string(UNREADABLE_SUFFIX);
-  engine::Log::Error("GetBigInteger error : key : " + std::string(key) + " : the stored text \"" + text +
-                     "\" is not a decimal number; using " + defaultValue.ToString() + " and keeping the text under " +
-                     sideKey);
-  PlayerPrefs::SetString(sideKey, text);
+  engine::Log::Error("GetBigInteger error : key : " + std::string(key) + " : the stored text \"" + stored->text +
+                     "\" " + problem + "; using " + defaultValue.ToString() + " and keeping the text under " + sideKey);
+  PlayerPrefs::SetString(sideKey, stored->text);
   return defaultValue;
 }
 

@@ -9,6 +9,7 @@
 //
 // All list writes share one text builder, cleared at the start of each write (main thread only).
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -74,6 +75,12 @@ class PlayerPrefsExtension {
   // Nothing for the empty text. A piece that is not a 32-bit integer is skipped and logged as
   // "GetListInt error : parse to int failed : <piece>".
   static std::optional<std::vector<std::int32_t>> GetListInt(std::string_view key);
+  // As GetListInt, and a piece outside [lo, hi] is left out too, as is every piece after the first
+  // maxCount; each is logged naming `owner`, the key and the piece. Whenever a piece is left out the
+  // stored text is kept under "<key>.unreadable".
+  static std::optional<std::vector<std::int32_t>> GetListIntInRange(std::string_view owner, std::string_view key,
+                                                                    std::int32_t lo, std::int32_t hi,
+                                                                    std::size_t maxCount);
 
   template <PrefsListElement T>
   static void SetList(std::string_view key, const std::vector<T>& dataList) {
@@ -134,6 +141,9 @@ class PlayerPrefsExtension {
   // set, and defaultValue is given. An absent key gives defaultValue.
   static int GetIntInRange(std::string_view owner, std::string_view key, int defaultValue, int lo, int hi,
                            bool* unreadable = nullptr);
+  // The same for a 64-bit whole number.
+  static std::int64_t GetLongInRange(std::string_view owner, std::string_view key, std::int64_t defaultValue,
+                                     std::int64_t lo, std::int64_t hi, bool* unreadable = nullptr);
 
   static bool GetFlag(std::string_view key, bool defaultValue = false);
   static void SetFlag(std::string_view key, bool value);
@@ -141,8 +151,10 @@ class PlayerPrefsExtension {
   // An absent entry gives defaultValue; a whole number stored as another kind of entry is taken
   // with a warning. A stored text that is not a decimal number is logged with
   // the key and the text, copied to "<key>.unreadable" so that it survives the next save of the
-  // key, and gives defaultValue; the entry itself is left as it is.
-  static engine::BigInteger GetBigInteger(std::string_view key, const engine::BigInteger& defaultValue = {});
+  // key, and gives defaultValue; the entry itself is left as it is. A number below `atLeast` is
+  // treated the same way.
+  static engine::BigInteger GetBigInteger(std::string_view key, const engine::BigInteger& defaultValue = {},
+                                          const std::optional<engine::BigInteger>& atLeast = std::nullopt);
   static void SetBigInteger(std::string_view key, const engine::BigInteger& value);
 
   // Whole seconds since the epoch; nothing when no moment is recorded (a stored value <= 0).

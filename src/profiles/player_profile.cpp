@@ -1,6 +1,8 @@
 #include "profiles/player_profile.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "core/utils/ks_date_time.h"
@@ -8,6 +10,8 @@
 #include "data/enums/enum_names.h"
 #include "data/game_config.h"
 #include "data/player_level_data.h"
+#include "data/wagon_data.h"
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "profiles/player_prefs.h"
 #include "profiles/player_prefs_extension.h"
@@ -18,10 +22,17 @@ namespace {
 using Kestrel::Core::Runtime::Utils::KS_DateTime;
 using Kestrel::Core::Runtime::Utils::TimeUtils;
 
+// A moment beyond the clock's stored range is damage, not a moment to clamp: a session end far in
+// the future would hold the trusted clock there.
 std::optional<PlayerProfile::DateTime> ReadMoment(std::string_view key) {
-  std::optional<std::int64_t> seconds = PlayerPrefsExtension::GetMoment(key);
-  if (!seconds) return std::nullopt;
-  return TimeUtils::ConvertToDateTime(*seconds);
+  const std::int64_t seconds = PlayerPrefsExtension::GetLongInRange(
+      "PlayerProfile", key, 0, std::numeric_limits<std::int64_t>::min(), TimeUtils::MAX_STORED_SECONDS);
+  if (seconds <= 0) return std::nullopt;
+  return TimeUtils::ConvertToDateTime(seconds);
+}
+
+int SaturatedSum(int a, int b, int lo = std::numeric_limits<int>::min(), int hi = std::numeric_limits<int>::max()) {
+  return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{a} + b, lo, hi));
 }
 
 void WriteMoment(std::string_view key, const PlayerProfile::DateTime& moment) {
@@ -44,29 +55,34 @@ std::string PlayerProfile::LevelUpBonusKey(BonusStatsType type) { return EnumNam
 void PlayerProfile::Load() {
   const GameConfig* config = Resolve(links.gameConfig, "GameConfig", "the wagon limit and the preload wagons are empty");
 
-  currentGold = PlayerPrefsExtension::GetBigInteger(GOLD, 0);
-  currentDiamond = PlayerPrefsExtension::GetBigInteger(DIAMOND, 0);
+  // Amounts never go below 0 in play.
+  currentGold = PlayerPrefsExtension::GetBigInteger(GOLD, 0, engine::BigInteger(0));
+  currentDiamond = PlayerPrefsExtension::GetBigInteger(DIAMOND, 0, engine::BigInteger(0));
   // A position, level or count out of its range is logged and kept aside under "<key>.unreadable";
   // the game goes on from the default instead of from a stage 0 or a negative count.
   constexpr int MAX = std::numeric_limits<int>::max();
-  auto read = [](std::string_view key, int defaultValue, int lo, bool* unreadable = nullptr) {
-    return PlayerPrefsExtension::GetIntInRange("PlayerProfile", key, defaultValue, lo, MAX, unreadable);
+  auto read = [](std::string_view key, int defaultValue, int lo, int hi, bool* unreadable = nullptr) {
+    return PlayerPrefsExtension::GetIntInRange("PlayerProfile", key, defaultValue, lo, hi, unreadable);
   };
   bool positionUnreadable = false;
-  currentGameLevel = read(GAME_LEVEL, 1, 1, &positionUnreadable);
-  currentGameStage = read(GAME_STAGE, 1, 1, &positionUnreadable);
-  currentPlayerLevel = read(PLAYER_LEVEL, 1, 1);
-  currentExp = read(EXP, 0, 0);
+  currentGameLevel = read(GAME_LEVEL, 1, 1, MAX, &positionUnreadable);
+  currentGameStage = read(GAME_STAGE, 1, 1, MAX_GAME_STAGE, &positionUnreadable);
+  currentPlayerLevel = read(PLAYER_LEVEL, 1, 1, MAX_PLAYER_LEVEL);
+  currentExp = read(EXP, 0, 0, MAX);
   isFirstTimeOpen = PlayerPrefsExtension::GetFlag(IS_FIRST_TIME_OPEN, false);
-  x2SpeedTime = read(X2_SPEED_TIME, 0, 0);
-  maxWagonCount = read(WAGON_MAX, config ? config->maxWagonCount : 0, 0);
+  x2SpeedTime = read(X2_SPEED_TIME, 0, 0, MAX);
+  maxWagonCount = read(WAGON_MAX, config ? config->maxWagonCount : 0, 1, MAX_WAGON_LIMIT);
   LevelUpBonusWaitClaim = PlayerPrefsExtension::GetListInt(LEVEL_BONUS_WAIT);
-  watchedAdsCount = read(WATCHED_ADS_COUNT, 0, 0);
-  trainTicket = PlayerPrefsExtension::GetBigInteger(TRAIN_TICKET, 0);
+  watchedAdsCount = read(WATCHED_ADS_COUNT, 0, 0, MAX);
+  trainTicket = PlayerPrefsExtension::GetBigInteger(TRAIN_TICKET, 0, engine::BigInteger(0));
   currentLevelUpBonus.clear();
-  for (BonusStatsType type : levelUpBonusTypes) currentLevelUpBonus[type] = PlayerPrefs::GetInt(LevelUpBonusKey(type), 1);
+  for (BonusStatsType type : levelUpBonusTypes) {
+    currentLevelUpBonus[type] = read(LevelUpBonusKey(type), 1, -MAX_LEVEL_UP_BONUS, MAX_LEVEL_UP_BONUS);
+  }
 
-  std::optional<std::vector<int>> storedWagons = PlayerPrefsExtension::GetListInt(WAGONS);
+  // Every wagon a level the train can build, and never more wagons than the limit.
+  std::optional<std::vector<int>> storedWagons = PlayerPrefsExtension::GetListIntInRange(
+      "PlayerProfile", WAGONS, 1, WagonData::WAGON_MAX_LEVEL, static_cast<std::size_t>(std::max(maxWagonCount, 0)));
   if (storedWagons && !storedWagons->empty()) {
     wagons = std::move(*storedWagons);
   } else {
@@ -201,7 +217,7 @@ bool PlayerProfile::ConsumeTrainTicket(const engine::BigInteger& price) {
 }
 
 void PlayerProfile::AddWatchAdsCount(int count) {
-  watchedAdsCount += count;
+  watchedAdsCount = SaturatedSum(watchedAdsCount, count);
   adsCountChangeEvent.adsCount = watchedAdsCount;
   adsCountChangeEvent.Trigger();
 }
@@ -218,7 +234,7 @@ bool PlayerProfile::ConsumeAdsWatchedCount(int price) {
 }
 
 void PlayerProfile::PlayerAddExp(int expAdd) {
-  currentExp += expAdd;
+  currentExp = SaturatedSum(currentExp, expAdd);
   expChangedEvent.Trigger();
   const PlayerLevelData* levels =
       Resolve(links.playerLevelData, "PlayerLevelData", "the experience is kept but the player cannot level up");
@@ -229,6 +245,11 @@ void PlayerProfile::PlayerAddExp(int expAdd) {
 
 void PlayerProfile::PlayerLeveUp() {
   currentExp = 0;
+  if (currentPlayerLevel >= MAX_PLAYER_LEVEL) {
+    engine::Log::Error("PlayerProfile : the player is at the last level, " + std::to_string(currentPlayerLevel) +
+                       "; the level stays");
+    return;
+  }
   currentPlayerLevel += 1;
   if (links.showLevelUpBonusPanel) {
     links.showLevelUpBonusPanel();
@@ -245,7 +266,8 @@ void PlayerProfile::UpdateNewLevelUpBonus(const LevelUpBonusItem& item) {
                        EnumName(item.type) + " is not a bonus level step; the bonus is unchanged");
     return;
   }
-  currentLevelUpBonus[item.type] += static_cast<int>(item.value);
+  int& level = currentLevelUpBonus[item.type];
+  level = SaturatedSum(level, static_cast<int>(item.value), -MAX_LEVEL_UP_BONUS, MAX_LEVEL_UP_BONUS);
   levelUpBonusChangeEvent.Trigger();
 }
 
@@ -260,6 +282,15 @@ void PlayerProfile::SetWagons(std::span<const int> wagonLevels) {
   wagonChangeEvent.Trigger();
 }
 
+void PlayerProfile::AddWagonLimit(int addWagon) {
+  const int limit = SaturatedSum(maxWagonCount, addWagon);
+  if (limit > MAX_WAGON_LIMIT) {
+    engine::Log::Error("PlayerProfile : AddWagonLimit : the wagon limit stops at " + std::to_string(MAX_WAGON_LIMIT) +
+                       " instead of " + std::to_string(limit));
+  }
+  maxWagonCount = std::min(limit, std::max(MAX_WAGON_LIMIT, maxWagonCount));
+}
+
 void PlayerProfile::ProcessApplicationPause(bool isPause) {
   if (!isPause) LoadSessionInfo();
 }
@@ -267,6 +298,9 @@ void PlayerProfile::ProcessApplicationPause(bool isPause) {
 void PlayerProfile::LoadSessionInfo() {
   lastSessionStartTime = ReadMoment(LAST_SESSION_START);
   lastSessionEndTime = ReadMoment(LAST_SESSION_END);
+  // The trusted now never starts before the end of the last session: a device clock set back
+  // between two runs gives no new day, no offline time and no refill until it passes that moment.
+  if (lastSessionEndTime) engine::Engine::Current().GetClock().RaiseTrustedFloor(lastSessionEndTime->ToSystemTime());
   curSessionStartTime = KS_DateTime::Now();
   curSessionEndTime = curSessionStartTime;
 }

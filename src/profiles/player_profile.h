@@ -54,6 +54,16 @@ class PlayerProfile : public IProfile {
   static constexpr std::string_view LAST_SESSION_START = "last_session_start";
   static constexpr std::string_view LAST_SESSION_END = "last_session_end";
 
+  // The ranges of the stored values, far beyond what play reaches (the shipped zombies' health
+  // stops growing near stage 1 200, where no damage dents it), so a value beyond one is damage; the
+  // counts stop at their ends in play too. A level reward is grown once per level of the campaign,
+  // so the last stage also bounds the time a win takes (a tenth of a second in the sanitized build).
+  static constexpr int MAX_GAME_STAGE = 10'000;
+  static constexpr int MAX_PLAYER_LEVEL = 1'000'000;
+  static constexpr int MAX_LEVEL_UP_BONUS = 1'000'000;  // either way
+  // The ceiling of the authored limit (GameConfig.maxWagonCount); a longer train only slows the game.
+  static constexpr int MAX_WAGON_LIMIT = 100;
+
   static constexpr std::string_view NOT_ENOUGH_GOLD = "Not enough gold !";
   static constexpr std::string_view NOT_ENOUGH_DIAMOND = "Not enough diamond !";
   static constexpr std::string_view NOT_ENOUGH_TRAIN_TICKET = "Not enough Train Ticket !";
@@ -136,9 +146,11 @@ class PlayerProfile : public IProfile {
   bool ConsumeAdsWatchedCount(int price);
 
   // --- experience and level -------------------------------------------------------------------
-  // Levels up once exp reaches the requirement minus one; at most one level per call.
+  // Levels up once exp reaches the requirement minus one; at most one level per call. The sum stops
+  // at the ends of int.
   void PlayerAddExp(int expAdd);
-  // exp := 0 (surplus dropped), level + 1, then the level-up bonus panel.
+  // exp := 0 (surplus dropped), level + 1, then the level-up bonus panel. At MAX_PLAYER_LEVEL the
+  // level stays and no panel opens (error logged).
   void PlayerLeveUp();
 
   // --- level-up bonuses -----------------------------------------------------------------------
@@ -164,11 +176,14 @@ class PlayerProfile : public IProfile {
     }
     SetWagons(std::span<const int>(levels));
   }
-  void AddWagonLimit(int addWagon) { maxWagonCount += addWagon; }
+  // Stops at MAX_WAGON_LIMIT (error logged).
+  void AddWagonLimit(int addWagon);
 
   // --- session --------------------------------------------------------------------------------
   // On resume reloads the session moments; on pause nothing (the game manager saves).
   void ProcessApplicationPause(bool isPause);
+  // Reads the last session's moments and raises the clock's trusted floor to its end, then starts
+  // the current session at the trusted now.
   void LoadSessionInfo();
 
  private:

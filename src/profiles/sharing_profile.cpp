@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <limits>
 
 #include <date/date.h>
 
@@ -78,10 +79,16 @@ bool SharingProfile::ParseTimestamp(std::string_view text, DateTime& out) {
 }
 
 void SharingProfile::Load() {
-  successSharingCount = PlayerPrefs::GetInt(SuccessSharingCountKey(), 0);
+  constexpr int MIN = std::numeric_limits<int>::min();
+  constexpr int MAX = std::numeric_limits<int>::max();
+  successSharingCount = PlayerPrefsExtension::GetIntInRange("SharingProfile", SuccessSharingCountKey(), 0, 0, MAX);
   hasAlreadyRatedGame = PlayerPrefsExtension::GetFlag(HasAlreadyRatedGameKey(), false);
-  currentMaxLevelWin = PlayerPrefs::GetInt(CurrentMaxLevelWinKey(), FIRST_LEVEL_WIN_TO_SHOW);
-  levelWonLeft = PlayerPrefs::GetInt(LevelWonLeftKey(), FIRST_LEVEL_WIN_TO_SHOW);
+  currentMaxLevelWin =
+      PlayerPrefsExtension::GetIntInRange("SharingProfile", CurrentMaxLevelWinKey(), FIRST_LEVEL_WIN_TO_SHOW,
+                                          FIRST_LEVEL_WIN_TO_SHOW, MAX_LEVEL_WIN_TO_SHOW);
+  // Once the game is rated the countdown goes on below 0 and is never reset.
+  levelWonLeft = PlayerPrefsExtension::GetIntInRange("SharingProfile", LevelWonLeftKey(), FIRST_LEVEL_WIN_TO_SHOW, MIN,
+                                                     MAX_LEVEL_WIN_TO_SHOW);
   const DateTime now = KS_DateTime::Now();
   firstTimestampHavingFeature = now;
   if (PlayerPrefs::HasKey(FirstTimestampHavingFeatureKey())) {
@@ -110,7 +117,7 @@ void SharingProfile::TryUpdateCountdownToShowRateApp() {
   }
   const int stage = player->currentGameStage;
   const int level = player->currentGameLevel;
-  if (stage > 5 && !(stage == 6 && level == 1)) levelWonLeft -= 1;
+  if (stage > 5 && !(stage == 6 && level == 1) && levelWonLeft > std::numeric_limits<int>::min()) levelWonLeft -= 1;
 }
 
 void SharingProfile::TryResetCountdownToShowRateApp() {

@@ -36,8 +36,13 @@ int ShopProfile::FreeGoldBuyPerDay() const {
 }
 
 void ShopProfile::Load() {
-  freeGemBuyCount = PlayerPrefs::GetInt(FREE_GEM_COUNT, FreeGemBuyPerDay());
-  freeGoldBuyCount = PlayerPrefs::GetInt(FREE_GOLD_COUNT, FreeGoldBuyPerDay());
+  // A day's counter lies between none left and the whole day's packages.
+  const int gemPerDay = FreeGemBuyPerDay();
+  const int goldPerDay = FreeGoldBuyPerDay();
+  freeGemBuyCount =
+      PlayerPrefsExtension::GetIntInRange("ShopProfile", FREE_GEM_COUNT, gemPerDay, 0, std::max(gemPerDay, 0));
+  freeGoldBuyCount =
+      PlayerPrefsExtension::GetIntInRange("ShopProfile", FREE_GOLD_COUNT, goldPerDay, 0, std::max(goldPerDay, 0));
   isNoAds = PlayerPrefsExtension::GetFlag(IS_NO_ADS, false);
   boughtThisWeekPackages =
       PlayerPrefsExtension::GetList<std::string>(BOUGHT_PACKAGES_THIS_WEEK).value_or(std::vector<std::string>());

@@ -1,5 +1,6 @@
 #include "progression/upgrade_profile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -43,11 +44,9 @@ void UpgradeProfile::ResetToDefaults() {
 }
 
 void UpgradeProfile::Load() {
-  constexpr int INT_LO = std::numeric_limits<int>::min();
-  constexpr int INT_HI = std::numeric_limits<int>::max();
   for (UpgradeType type : upgradeTypes) {
     upgradeCount[type] = ReadInt(Key(UPGRADE_COUNT, type), 0, 0, MAX_UPGRADE_COUNT);
-    upgradeBonuses[type] = ReadInt(Key(UPGRADE_BONUS, type), DefaultBonus(type), INT_LO, INT_HI);
+    upgradeBonuses[type] = ReadInt(Key(UPGRADE_BONUS, type), DefaultBonus(type), -MAX_BONUS, MAX_BONUS);
     upgradeBonusMilestones[type] = ReadInt(Key(UPGRADE_BONUS_MILESTONE, type), -1, -1, MAX_UPGRADE_COUNT);
   }
 }
@@ -82,7 +81,15 @@ void UpgradeProfile::SetBonus(UpgradeType type, float bonus) {
                        " is not a whole-number bonus; the bonus stays " + std::to_string(GetCurrentBonus(type)));
     return;
   }
-  upgradeBonuses[type] = static_cast<int>(bonus);
+  SetBonus(type, static_cast<int>(bonus));
+}
+
+void UpgradeProfile::SetBonus(UpgradeType type, int bonus) {
+  if (bonus > MAX_BONUS || bonus < -MAX_BONUS) {
+    engine::Log::Error("UpgradeProfile : SetBonus : the bonus " + std::to_string(bonus) + " of " + EnumName(type) +
+                       " is beyond " + std::to_string(MAX_BONUS) + " either way; it stops there");
+  }
+  upgradeBonuses[type] = std::clamp(bonus, -MAX_BONUS, MAX_BONUS);
 }
 
 void UpgradeProfile::SetBonusMilestone(UpgradeType type, int milestone) { upgradeBonusMilestones[type] = milestone; }

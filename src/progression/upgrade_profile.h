@@ -25,6 +25,9 @@ class UpgradeProfile : public IProfile {
   // Far beyond what play reaches (a battle buys tens); it keeps a damaged count from pricing for
   // hours at start-up and every +1 from overflowing.
   static constexpr int MAX_UPGRADE_COUNT = 1'000'000;
+  // A bonus either way, far beyond the table's steps (at most 10 000) and what purchases add up to;
+  // a stored bonus of 2^31 - 1 percent would pay the most gold an int holds for every zombie.
+  static constexpr int MAX_BONUS = 1'000'000;
 
   // Every member, None included: all of them are stored.
   static constexpr std::array<UpgradeType, EnumMembers<UpgradeType>::ALL.size()> upgradeTypes = [] {
@@ -55,8 +58,9 @@ class UpgradeProfile : public IProfile {
   int GetBonusMilestone(UpgradeType type) const;
   // Cut toward zero; a value no int holds (or NaN) is logged and the bonus kept.
   void SetBonus(UpgradeType type, float bonus);
-  // Exact, for bonuses already whole (a float holds whole numbers exactly only up to 2^24).
-  void SetBonus(UpgradeType type, int bonus) { upgradeBonuses[type] = bonus; }
+  // Exact, for bonuses already whole (a float holds whole numbers exactly only up to 2^24). Beyond
+  // MAX_BONUS either way the bonus stops there (error logged).
+  void SetBonus(UpgradeType type, int bonus);
   void SetBonusMilestone(UpgradeType type, int milestone);
   // milestone + 1 (capped like the count).
   void LevelUpUpgrade(UpgradeType type);

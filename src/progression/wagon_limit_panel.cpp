@@ -1,5 +1,7 @@
 #include "progression/wagon_limit_panel.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "app/game_manager.h"
@@ -31,7 +33,10 @@ void WagonLimitPanel::SetInfo() {
   std::shared_ptr<PlayerProfile> player = Player();
   std::shared_ptr<GameConfig> config = Config();
   currentLimit_ = player ? player->maxWagonCount : 0;
-  limitAfterOffer_ = currentLimit_ + (config ? config->addWagonPerBuy : 0);
+  // As AddWagonLimit will add it: up to the ceiling, which a damaged limit may already be beyond.
+  const std::int64_t after = std::int64_t{currentLimit_} + (config ? config->addWagonPerBuy : 0);
+  const int ceiling = std::max(currentLimit_, PlayerProfile::MAX_WAGON_LIMIT);
+  limitAfterOffer_ = static_cast<int>(std::min<std::int64_t>(after, ceiling));
 }
 
 bool WagonLimitPanel::OnWatchAdsClicked() {
@@ -44,6 +49,11 @@ bool WagonLimitPanel::OnWatchAdsClicked() {
   if (addWagon <= 0) {
     engine::Log::Error("WagonLimitPanel : GameConfig.addWagonPerBuy is " + std::to_string(addWagon) +
                        "; the offer would add no wagon and is not played");
+    return false;
+  }
+  if (Player()->maxWagonCount >= PlayerProfile::MAX_WAGON_LIMIT) {
+    engine::Log::Error("WagonLimitPanel : the wagon limit is at its ceiling of " +
+                       std::to_string(PlayerProfile::MAX_WAGON_LIMIT) + "; the offer is not played");
     return false;
   }
   std::weak_ptr<WagonLimitPanel*> self = self_;

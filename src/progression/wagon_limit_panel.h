@@ -7,8 +7,9 @@
 // - The reward adds the limit (PlayerProfile.AddWagonLimit), refreshes the wagon counter, closes
 //   the panel, sends "reward_completed" with "ad_position" "add_wagon_limit", sets the user
 //   property "wagon_max" to the new limit and counts one watched video.
-// - An offer that would add nothing (addWagonPerBuy of 0 or less) is not played; the error is
-//   logged.
+// - An offer that would add nothing (addWagonPerBuy of 0 or less, or a limit already at
+//   PlayerProfile::MAX_WAGON_LIMIT) is not played; the error is logged. The limit after the offer
+//   shown stops at that ceiling too.
 // - A reward that arrives after the panel is gone still raises the limit; only the panel's own
 //   refresh and close are skipped.
 #include <functional>

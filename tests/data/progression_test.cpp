@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <map>
 #include <set>
 
@@ -131,6 +133,16 @@ TEST(UpgradeData, PercentBonusAddsItsStepUntilTheLevelUpRaisesIt) {
   milestone += 1;
   EXPECT_EQ(data.FindLevelUpBonus(UpgradeType::AttackBonus, 11, milestone), nullptr) << "taken, nothing more";
   EXPECT_EQ(data.CalculateUpgradeBonus(UpgradeType::AttackBonus, bonus, milestone), 58);
+}
+
+// A stored bonus of 2^31 - 1 plus one more step wrapped to a penalty (and aborted the sanitized
+// build).
+TEST(UpgradeData, PercentBonusStopsAtTheEndsOfInt) {
+  const UpgradeData data = Rows();
+  constexpr int MAX = std::numeric_limits<int>::max();
+  EXPECT_EQ(data.CalculateUpgradeBonus(UpgradeType::AttackBonus, MAX, -1), MAX);
+  EXPECT_EQ(data.CalculateUpgradeBonus(UpgradeType::AttackBonus, MAX - 5, 0), MAX);
+  EXPECT_EQ(data.CalculateUpgradeBonus(UpgradeType::AttackBonus, MAX - 5, -1), MAX);
 }
 
 TEST(UpgradeData, WagonBonusIsTheStepItselfAndMilestonesClamp) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
+#include <limits>
+
 #include "data_test_support.h"
 
 namespace {
@@ -102,6 +106,49 @@ TEST(StageDatabase, GeneratedStagesAskedForInAnyOrderGiveTheSameMultipliers) {
     }
   }
   EXPECT_GT(inTurn.GetLevelData(36, 1)->hpBonusMultiplier, inTurn.GetLevelData(35, 5)->hpBonusMultiplier);
+}
+
+// The test stages grow health by some 47 % a stage, so single precision ran out at stage 229 and
+// zombies got infinite health; generated growth saturates instead.
+TEST(StageDatabase, GeneratedStagesStayFiniteAndGrowingUpToTheLastStageAnIntHolds) {
+  engine::Engine eng{data_test::Quiet()};
+  StageDatabase database = Authored(30);
+  float lastHp = 0;
+  float lastGold = 0;
+  for (int stage : {31, 206, 229, 1000, 100000, 999999, std::numeric_limits<int>::max()}) {
+    const StageData* data = database.GetStageData(stage);
+    ASSERT_NE(data, nullptr);
+    for (const LevelData& level : data->levels) {
+      SCOPED_TRACE(testing::Message() << stage << "-" << level.level);
+      ASSERT_GE(level.hpBonusMultiplier, lastHp);
+      ASSERT_GE(level.goldBonusMultiplier, lastGold);
+      ASSERT_LE(level.hpBonusMultiplier, StageDatabase::MAX_GROWTH_MULTIPLIER);
+      ASSERT_LE(level.goldBonusMultiplier, StageDatabase::MAX_GROWTH_MULTIPLIER);
+      // The largest base health the enemy table allows keeps a finite health.
+      ASSERT_TRUE(std::isfinite(1e9f * level.hpBonusMultiplier));
+      lastHp = level.hpBonusMultiplier;
+      lastGold = level.goldBonusMultiplier;
+    }
+  }
+  EXPECT_EQ(lastHp, StageDatabase::MAX_GROWTH_MULTIPLIER);
+
+  // Shrinking growth stops above zero, where any hit still kills.
+  StageDatabase shrinking = Authored(1);
+  for (LevelData& level : shrinking.stages[0].levels) level.enemyBonusHp = -50;
+  shrinking.ComputeAuthoredMultipliers();
+  const LevelData* far = shrinking.GetLevelData(100000, 5);
+  ASSERT_NE(far, nullptr);
+  EXPECT_EQ(far->hpBonusMultiplier, StageDatabase::MIN_GROWTH_MULTIPLIER);
+}
+
+// A stored stage of 2^31 - 1 used to walk every stage in between at each start (85 s).
+TEST(StageDatabase, AnyGeneratedStageIsBuiltAtOnce) {
+  engine::Engine eng{data_test::Quiet()};
+  StageDatabase database = Authored(30);
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_NE(database.GetStageData(std::numeric_limits<int>::max()), nullptr);
+  ASSERT_NE(database.GetStageData(std::numeric_limits<int>::max() - 1), nullptr);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds{500});
 }
 
 TEST(StageDatabase, InvalidStageAndLevelLogTheirTextsAndGiveNothing) {

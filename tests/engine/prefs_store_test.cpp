@@ -155,13 +155,19 @@ TEST_F(PrefsStoreTest, UnflushedChangesAreNotOnDisk) {
   EXPECT_EQ(store->GetString("doomed"), "still here");
 }
 
-TEST_F(PrefsStoreTest, EmptyExistingFileIsOpenedAsANewStore) {
+// A new store takes its name only once its schema is in: what a creation cut short left beside
+// the name is replaced, and nothing at the name itself is empty.
+TEST_F(PrefsStoreTest, ANewStoreIsBuiltBesideItsNameAndRenamedIntoPlace) {
   std::filesystem::create_directories(file.parent_path());
-  WriteBytes(file, "");
+  WriteBytes(file.string() + ".new", "half a store");
+  WriteBytes(file.string() + ".new-journal", "its journal");
   auto store = OpenStore();
   ASSERT_TRUE(store);
   EXPECT_FALSE(store->MovedAside().has_value());
   EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+  EXPECT_EQ(RawQueryText(file, "PRAGMA user_version"), std::to_string(PrefsStore::SCHEMA_VERSION));
+  EXPECT_FALSE(std::filesystem::exists(file.string() + ".new"));
+  EXPECT_FALSE(std::filesystem::exists(file.string() + ".new-journal"));
 }
 
 // Each case makes the file at the store's path unreadable as a store in one way.
@@ -179,6 +185,8 @@ void WriteGoodStore(const std::filesystem::path& file, int rows) {
 }
 
 const DamageCase DAMAGE_CASES[] = {
+    // SQLite reads it as an empty database; it can only be a store cut to nothing.
+    {"empty", [](const std::filesystem::path& f) { WriteBytes(f, ""); }},
     {"garbage",
      [](const std::filesystem::path& f) {
        std::string text;

@@ -298,11 +298,15 @@ TEST_F(PlayerProfileTest, OutOfRangeCountsAreLoggedKeptAsideAndReadAsTheirDefaul
   const struct {
     const char* key;
     int stored;
-  } cases[] = {{"game_stage", 0}, {"game_level", -2}, {"player_level", 0}, {"exp", -40},
-               {"max_wagon", -4}, {"watched_ads_count", -1}, {"x2_speed_time", -9}};
+  } cases[] = {
+      {"game_stage", 0},         {"game_level", -2},           {"player_level", 0},        {"exp", -40},
+      {"max_wagon", -4},         {"watched_ads_count", -1},    {"x2_speed_time", -9},      {"max_wagon", 0},
+      {"max_wagon", 2147483647}, {"player_level", 2147483647}, {"game_stage", 2147483647}, {"GoldBonus", 2147483647},
+      {"Attack", -2147483647}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
     Store().DeleteAll();
+    eng->GetLog().ClearRecords();
     PlayerPrefs::SetInt(c.key, c.stored);
     ProfileSet p;
     p.LoadAll();
@@ -312,6 +316,109 @@ TEST_F(PlayerProfileTest, OutOfRangeCountsAreLoggedKeptAsideAndReadAsTheirDefaul
   }
   ProfileSet p;
   EXPECT_EQ(p.player.currentGameStage, 1);
+}
+
+TEST_F(PlayerProfileTest, NegativeAmountsAreLoggedKeptAsideAndReadAsZero) {
+  PlayerPrefs::SetString("gold", "-500");
+  PlayerPrefs::SetString("diamond", "-100");
+  PlayerPrefs::SetInt("train_ticket", -1);
+  PlayerPrefs::SetInt("game_stage", 2);  // past the first tutorial, which starts from 0 gold
+  ProfileSet p;
+  p.LoadAll();
+  EXPECT_EQ(p.player.currentGold, BigInteger(0));
+  EXPECT_EQ(p.player.currentDiamond, BigInteger(0));
+  EXPECT_EQ(p.player.trainTicket, BigInteger(0));
+  EXPECT_EQ(Errors("key : gold : the stored text \"-500\" is below 0"), 1u);
+  EXPECT_EQ(Errors(), 3u);
+  p.player.Save();
+  EXPECT_EQ(Store().GetString("gold"), "0");
+  EXPECT_EQ(Store().GetString("gold.unreadable"), "-500");
+  EXPECT_EQ(Store().GetString("diamond.unreadable"), "-100");
+  EXPECT_EQ(Store().GetString("train_ticket.unreadable"), "-1");
+}
+
+// The train never holds a wagon of a level it cannot build, nor more wagons than its limit.
+TEST_F(PlayerProfileTest, StoredWagonsOutsideTheirRangeAreLeftOutAndTheTextKeptAside) {
+  std::string tenThousand = "1";
+  for (int i = 1; i < 10000; ++i) tenThousand += ",1";
+  const struct {
+    const char* name;
+    std::string stored;
+    std::vector<int> wagons;
+  } cases[] = {
+      {"a level beyond the last", "99,1", {1}},
+      {"levels below the first", "0,-5", {1, 1, 2}},  // nothing left: the preload wagons
+      {"more wagons than the limit of 10", tenThousand, std::vector<int>(10, 1)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Store().DeleteAll();
+    PlayerPrefs::SetInt("max_wagon", 10);
+    PlayerPrefs::SetString("wagons", c.stored);
+    ProfileSet p;
+    p.LoadAll();
+    EXPECT_EQ(p.player.wagons, c.wagons);
+    EXPECT_GE(Errors("PlayerProfile : key : wagons :"), 1u);
+    p.player.Save();
+    EXPECT_EQ(Store().GetString("wagons.unreadable"), c.stored);
+  }
+}
+
+TEST_F(PlayerProfileTest, CountsAtTheEndOfTheirRangeStopThereInsteadOfWrapping) {
+  constexpr int MAX = std::numeric_limits<int>::max();
+  ProfileSet p;
+  PlayerProfile& pl = p.player;
+  pl.currentExp = MAX;  // the first kill levels up instead of wrapping to a negative experience
+  pl.PlayerAddExp(5);
+  EXPECT_EQ(pl.currentPlayerLevel, 2);
+  EXPECT_EQ(pl.currentExp, 0);
+
+  pl.currentPlayerLevel = PlayerProfile::MAX_PLAYER_LEVEL;
+  pl.PlayerLeveUp();
+  EXPECT_EQ(pl.currentPlayerLevel, PlayerProfile::MAX_PLAYER_LEVEL);
+  EXPECT_EQ(p.levelUpPanels, 1) << "no picks for a level that is not gained";
+
+  pl.watchedAdsCount = MAX;
+  pl.AddWatchAdsCount(1);
+  EXPECT_EQ(pl.watchedAdsCount, MAX);
+
+  pl.maxWagonCount = PlayerProfile::MAX_WAGON_LIMIT - 1;
+  pl.AddWagonLimit(2);
+  EXPECT_EQ(pl.maxWagonCount, PlayerProfile::MAX_WAGON_LIMIT);
+
+  pl.currentLevelUpBonus[BonusStatsType::GoldBonus] = PlayerProfile::MAX_LEVEL_UP_BONUS;
+  pl.UpdateNewLevelUpBonus({BonusStatsType::GoldBonus, 1000.0f});
+  EXPECT_EQ(pl.GetLevelUpBonus(BonusStatsType::GoldBonus), PlayerProfile::MAX_LEVEL_UP_BONUS);
+  EXPECT_EQ(Errors("the last level"), 1u);
+  EXPECT_EQ(Errors("the wagon limit stops at"), 1u);
+}
+
+// Started with the device clock three days behind the end of the last session: the game's now
+// starts where that session ended, so the session stored next does not move back.
+TEST_F(PlayerProfileTest, ADeviceClockSetBackDoesNotMoveTheSessionBack) {
+  const engine::SystemTime lastEnd = profile_test::Local(2026, 3, 14, 10);
+  StartEngine(lastEnd - std::chrono::hours{72}, engine::PrefsStore::InMemory());
+  PlayerPrefs::SetLong("last_session_start", StoredSeconds(lastEnd - std::chrono::hours{1}));
+  PlayerPrefs::SetLong("last_session_end", StoredSeconds(lastEnd));
+  ProfileSet p;
+  p.LoadAll();
+  EXPECT_EQ(p.player.curSessionStartTime.ToSystemTime(), lastEnd);
+  clock->Advance(std::chrono::minutes{5});
+  p.player.Save();
+  EXPECT_EQ(Store().GetLong("last_session_start"), StoredSeconds(lastEnd));
+  EXPECT_EQ(Store().GetLong("last_session_end"), StoredSeconds(lastEnd + std::chrono::minutes{5}));
+}
+
+// A session end beyond the clock's range would hold the game's now there for good.
+TEST_F(PlayerProfileTest, AMomentBeyondTheClocksRangeIsLoggedKeptAsideAndReadAsNone) {
+  const std::int64_t far = Kestrel::Core::Runtime::Utils::TimeUtils::MAX_STORED_SECONDS + 1;
+  PlayerPrefs::SetLong("last_session_end", far);
+  ProfileSet p;
+  p.LoadAll();
+  EXPECT_FALSE(p.player.lastSessionEndTime.has_value());
+  EXPECT_EQ(p.player.curSessionStartTime.ToSystemTime(), profile_test::Local(2026, 3, 11, 10));
+  EXPECT_EQ(Errors("key : last_session_end :"), 1u);
+  EXPECT_EQ(Store().GetString("last_session_end.unreadable"), std::to_string(far));
 }
 
 TEST_F(PlayerProfileTest, AnUnreadableStageDoesNotPassForARestartedTutorial) {

@@ -27,7 +27,7 @@ void Fill(ProfileSet& p) {
 
   PlayerProfile& pl = p.player;
   pl.currentGold = BigInteger::Parse("123456789012345678901234567890");
-  pl.currentDiamond = BigInteger::Parse("-5");
+  pl.currentDiamond = BigInteger::Parse("5");
   pl.trainTicket = 42;
   pl.currentExp = 33;
   pl.currentGameLevel = 4;

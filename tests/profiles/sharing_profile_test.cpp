@@ -27,6 +27,29 @@ TEST_F(SharingProfileTest, KeysAreTheFieldNamesWithThePrefix) {
   EXPECT_EQ(Store().GetString("SHARING_FIRST_TIMESTAMP_HAVING_FEATURE"), "2026-03-11T09:00:00Z");
 }
 
+TEST_F(SharingProfileTest, CountersOutsideTheirRangeAreLoggedKeptAsideAndReadAsTheirDefaults) {
+  const struct {
+    const char* key;
+    int stored;
+  } cases[] = {{"SHARING_SUCCESS_SHARING_COUNT", -1},
+               {"SHARING_CURRENT_MAX_LEVEL_WIN", 9},
+               {"SHARING_CURRENT_MAX_LEVEL_WIN", 2147483647},
+               {"SHARING_LEVEL_WON_LEFT", 26}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.key << " " << c.stored);
+    Store().DeleteAll();
+    eng->GetLog().ClearRecords();
+    PlayerPrefs::SetInt(c.key, c.stored);
+    ProfileSet p;
+    p.LoadAll();
+    EXPECT_EQ(Errors(std::string("SharingProfile : key : ") + c.key + " :"), 1u);
+    EXPECT_EQ(p.sharing.successSharingCount, 0);
+    EXPECT_EQ(p.sharing.currentMaxLevelWin, 10);
+    EXPECT_EQ(p.sharing.levelWonLeft, 10);
+    EXPECT_EQ(Store().GetString(std::string(c.key) + ".unreadable"), std::to_string(c.stored));
+  }
+}
+
 TEST_F(SharingProfileTest, RatingIntervalGrowsByFiveUpToTwentyFive) {
   ProfileSet p;
   p.LoadAll();

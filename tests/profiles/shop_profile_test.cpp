@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "profile_test_support.h"
 #include "profiles/player_prefs.h"
 
@@ -90,6 +93,57 @@ TEST_F(ShopProfileTest, WeeklyListIsEmptiedInANewIsoWeek) {
     // The all-time list is never reset.
     EXPECT_TRUE(p.shop.IsBoughtBefore("weekly_pack"));
   }
+}
+
+// Each run a new engine on the same store, its device clock as given, using up the free gems.
+// The game's now never starts before the end of the last run, so a clock set forward and back
+// again refills once, and the next refill waits for the next day after the latest end.
+TEST_F(ShopProfileTest, ADeviceClockSetForthAndBackRefillsOnlyOnce) {
+  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "shop_clock_back";
+  std::filesystem::remove_all(dir);
+  const std::filesystem::path file = dir / "prefs.sqlite";
+  const struct {
+    const char* name;
+    engine::SystemTime device;
+    bool refilled;
+  } runs[] = {
+      {"first run", Local(2026, 3, 11, 10), true},
+      {"the clock three days ahead", Local(2026, 3, 14, 10), true},
+      {"the clock back to the real day", Local(2026, 3, 11, 11), false},
+      {"the real clock past the last end, same day", Local(2026, 3, 14, 11), false},
+      {"the next real day", Local(2026, 3, 15, 9), true},
+  };
+  engine::SystemTime lastEnd{};
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.name);
+    StartEngineOnFile(run.device, file);
+    ASSERT_NE(eng->Prefs(), nullptr);
+    ProfileSet p;
+    p.LoadAll();
+    EXPECT_EQ(p.shop.freeGemBuyCount, run.refilled ? 3 : 0);
+    EXPECT_EQ(p.player.curSessionStartTime.ToSystemTime(), std::max(run.device, lastEnd));
+    p.shop.freeGemBuyCount = 0;
+    p.SaveAll();
+    ASSERT_TRUE(PlayerPrefs::Save());
+    lastEnd = p.player.curSessionEndTime.ToSystemTime();
+  }
+  EXPECT_EQ(Errors(), 0u);
+  eng.reset();
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(ShopProfileTest, ACounterOutsideTheDaysPackagesIsLoggedKeptAsideAndReadAsTheDays) {
+  PlayerPrefs::SetInt("free_gem_count", 99);
+  PlayerPrefs::SetInt("free_gold_count", -2);
+  ProfileSet p;
+  p.LoadAll();
+  EXPECT_EQ(p.shop.freeGemBuyCount, 3);
+  EXPECT_EQ(p.shop.freeGoldBuyCount, 2);
+  EXPECT_EQ(Errors("ShopProfile : key : free_gem_count :"), 1u);
+  EXPECT_EQ(Errors("ShopProfile : key : free_gold_count :"), 1u);
+  p.shop.Save();
+  EXPECT_EQ(Store().GetString("free_gem_count.unreadable"), "99");
+  EXPECT_EQ(Store().GetString("free_gold_count.unreadable"), "-2");
 }
 
 TEST_F(ShopProfileTest, ResumingOnMondayAfterPausingOnSundayResetsWeekAndDay) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 #include "engine/engine.h"
@@ -134,6 +135,26 @@ TEST_F(UpgradeProfileTest, ADamagedValueIsReportedKeptAsideAndReplacedByTheDefau
   EXPECT_EQ(Store().GetString("upgrade_bonus_milestone_0.unreadable"), "-7");
   EXPECT_EQ(Store().GetString("upgrade_bonus_1.unreadable"), "5000000000");
   EXPECT_FALSE(Store().HasKey("upgrade_count_0.unreadable"));
+}
+
+// A stored gold bonus of 2^31 - 1 percent paid the most gold an int holds for every zombie.
+TEST_F(UpgradeProfileTest, ABonusBeyondItsRangeIsReportedKeptAsideAndReplacedByTheDefault) {
+  Store().SetInt("upgrade_bonus_3", std::numeric_limits<int>::max());
+  Store().SetInt("upgrade_bonus_0", -UpgradeProfile::MAX_BONUS - 1);
+  Store().SetInt("upgrade_bonus_2", UpgradeProfile::MAX_BONUS);  // the edge is in range
+  UpgradeProfile p;
+  p.Load();
+  EXPECT_EQ(p.GetCurrentBonus(UpgradeType::GoldBonus), 0);
+  EXPECT_EQ(p.GetCurrentBonus(UpgradeType::BuyWagon), 1);
+  EXPECT_EQ(p.GetCurrentBonus(UpgradeType::AttackBonus), UpgradeProfile::MAX_BONUS);
+  EXPECT_EQ(Logged(engine::LogLevel::Error), 2u);
+  p.Save();
+  EXPECT_EQ(Store().GetString("upgrade_bonus_3.unreadable"), "2147483647");
+
+  // Play stops at the edge too, so that a save never writes what the next load refuses.
+  p.SetBonus(UpgradeType::AttackBonus, UpgradeProfile::MAX_BONUS + 8);
+  EXPECT_EQ(p.GetCurrentBonus(UpgradeType::AttackBonus), UpgradeProfile::MAX_BONUS);
+  EXPECT_EQ(Logged(engine::LogLevel::Error, "SetBonus"), 1u);
 }
 
 TEST_F(UpgradeProfileTest, ANumberStoredAsAnotherKindIsTakenWithAWarning) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "progression_fixture.h"
 
 namespace {
@@ -43,6 +46,23 @@ TEST_F(WagonLimitPanelTest, AnOfferThatAddsNothingIsNotPlayed) {
   EXPECT_FALSE(panel.OnWatchAdsClicked());
   EXPECT_EQ(videos.shown, 0);
   EXPECT_EQ(Errors("addWagonPerBuy"), 1u);
+}
+
+// A limit of 2^31 - 1 (damaged or hostile) plus the offer overflowed as the panel opened.
+TEST_F(WagonLimitPanelTest, AtTheCeilingTheOfferAddsNothingAndIsNotPlayed) {
+  for (int limit :
+       {PlayerProfile::MAX_WAGON_LIMIT - 1, PlayerProfile::MAX_WAGON_LIMIT, std::numeric_limits<int>::max()}) {
+    SCOPED_TRACE(limit);
+    player->maxWagonCount = limit;
+    WagonLimitPanel panel;
+    EXPECT_EQ(panel.CurrentLimit(), limit);
+    EXPECT_EQ(panel.LimitAfterOffer(), std::max(limit, PlayerProfile::MAX_WAGON_LIMIT));
+    const bool below = limit < PlayerProfile::MAX_WAGON_LIMIT;
+    EXPECT_EQ(panel.OnWatchAdsClicked(), below);
+    if (below) videos.Reward();
+    EXPECT_EQ(player->maxWagonCount, std::max(limit, PlayerProfile::MAX_WAGON_LIMIT));
+  }
+  EXPECT_EQ(Errors("at its ceiling"), 2u);
 }
 
 TEST_F(WagonLimitPanelTest, WithoutAVideoTheLimitStays) {

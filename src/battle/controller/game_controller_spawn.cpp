@@ -16,6 +16,7 @@
 #include "data/enemy_data.h"
 #include "data/enums/enum_names.h"
 #include "data/game_config.h"
+#include "engine/big_integer.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "profiles/player_profile.h"
@@ -123,7 +124,7 @@ Soldier* GameController::SpawnZombie(bool isBoss, bool isRandomPosition, const g
   unit->destination = destination;
   unit->StartFsm();
   engine::Log::Info(LOG, std::string(isBoss ? "Boss " : "Zombie ") + unitTemplate + " spawned, hp " +
-                             std::to_string(static_cast<int>(info.Hp)) + " (" +
+                             engine::BigInteger::FromDouble(info.Hp).ToString() + " (" +
                              std::to_string(isBoss ? bossCount : currentZombieCount) + " alive)");
 
   if (isBoss) {

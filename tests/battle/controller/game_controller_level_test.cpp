@@ -3,6 +3,7 @@
 // quits in the middle of a level, and the extra modes refused while none is registered.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "battle/map/map_controller.h"
 #include "controller_test_support.h"
 #include "data/enemy_data.h"
+#include "engine/big_integer.h"
 #include "engine/track/spline_follower.h"
 #include "engine/ui/canvas.h"
 #include "progression/upgrade_manager.h"
@@ -78,6 +80,27 @@ TEST(GameControllerLevelTest, AMapChangeRunsUnderTheCloudsAndReplacesTheOldMap) 
   EXPECT_EQ(w.train->SplineFollower()->Spline(), map->splineComputer.Get());
   EXPECT_LT(w.train->SplineFollower()->Percent(), 0.05);
   EXPECT_EQ(w.tracking->Starting("event play_level").back(), "event play_level level=1-2");
+}
+
+// From stage 206 of the shipped campaign a zombie's health is beyond int: the log said
+// "hp -2147483648" for 206-2.
+TEST(GameControllerLevelTest, AZombieFarIntoTheGeneratedStagesLogsItsWholeHealth) {
+  BattleWorld w;
+  w.Prepare();
+  w.player->currentGameStage = 206;
+  w.player->currentGameLevel = 2;
+  w.Play();
+  const std::vector<Soldier*> zombies = w.LiveNormalZombies();
+  ASSERT_FALSE(zombies.empty());
+  float highest = 0;
+  for (Soldier* z : zombies) {
+    ASSERT_TRUE(std::isfinite(z->info.Hp));
+    highest = std::max(highest, z->info.Hp);
+    const std::string logged = "spawned, hp " + engine::BigInteger::FromDouble(z->info.Hp).ToString() + " (";
+    EXPECT_GE(w.eng.GetLog().Count(engine::LogLevel::Info, logged), 1u) << logged;
+  }
+  EXPECT_GT(highest, 2147483647.f);
+  EXPECT_EQ(w.eng.GetLog().Count(engine::LogLevel::Info, "spawned, hp -"), 0u);
 }
 
 TEST(GameControllerLevelTest, ZombiesStartBesideTheTrackAndAreToppedUpToTheLevelsMaximum) {
