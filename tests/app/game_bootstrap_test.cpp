@@ -14,7 +14,7 @@
 #include "data/game_config.h"
 #include "data/game_data_set.h"
 #include "data/stage_database.h"
-#include "services/remote_config/http_test_server.h"
+#include "support/http_test_server.h"
 #include "services/remote_config/remote_config_manager.h"
 
 using app_test::AppWorld;
