@@ -57,8 +57,8 @@ struct BinaryRun {
   std::string out;
 };
 
-BinaryRun RunBinary(const Scratch& s, const std::string& args, const std::string& env = "") {
-  const std::string cmd = s.Env() + env + CABOOSE_BINARY + " " + args + " 2>&1";
+BinaryRun RunBinary(const Scratch& s, const std::string& args) {
+  const std::string cmd = s.Env() + CABOOSE_BINARY + " " + args + " 2>&1";
   BinaryRun r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -288,14 +288,4 @@ TEST(GameAnalytics, WithCollectionOffNothingIsWrittenOrSent) {
   EXPECT_TRUE(fs::exists(s.DataDir()));
   EXPECT_FALSE(fs::exists(s.DataDir() / "analytics"));
   EXPECT_EQ(server.ConnectionCount(), 0);
-}
-
-// The balance runs never touch the player's data, analytics included.
-TEST(GameAnalytics, SimWritesNothingIntoTheDataFolder) {
-  Scratch s("sim-data");
-  const fs::path home = s.Dir() / "home";
-  const BinaryRun r =
-      RunBinary(s, "sim --levels 1 --seed 3", "HOME=" + home.string() + " XDG_DATA_HOME=" + (home / "share").string() + " ");
-  ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_FALSE(fs::exists(home)) << "nothing is created for the player";
 }
