@@ -57,11 +57,13 @@ void BM_FrameWithSilentCollector(benchmark::State& state) {
     state.SkipWithError("cannot listen on 127.0.0.1");
     return;
   }
-  const auto dataDir = std::filesystem::temp_directory_path() / ("caboose-analytics-bench-" + std::to_string(::getpid()));
+  const auto dataDir =
+      std::filesystem::temp_directory_path() / ("caboose-analytics-bench-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dataDir);
   engine::Engine eng{engine::EngineOptions{.seed = 1, .consoleLog = false, .clock = nullptr}};
   const auto settings = engine::Settings::FromJson(
-      {{"analytics", {{"http", {{"url", server.Url()}, {"timeout_seconds", state.range(0)}, {"interval_seconds", 1}}}}}});
+      {{"analytics",
+        {{"http", {{"url", server.Url()}, {"timeout_seconds", state.range(0)}, {"interval_seconds", 1}}}}}});
   auto tracking = Kestrel::Tracking::CreateTracking(settings, dataDir, eng);
   tracking->Init();
 
@@ -72,8 +74,12 @@ void BM_FrameWithSilentCollector(benchmark::State& state) {
     const auto start = Clock::now();
     tracking->LogEvent("play_level", {{"level", "3-2"}});
     tracking->LogEvent("use_upgrade", {{"upgrade_type", "AttackBonus"}, {"buy_method", "buy_gold"}});
-    tracking->LogEvent("ad_impression", {{"ad_format", "REWARDED"}, {"ad_platform", "house"}, {"ad_source", "house"},
-                                         {"ad_unit_name", "rv"}, {"value", 0.0}, {"currency", "USD"}});
+    tracking->LogEvent("ad_impression", {{"ad_format", "REWARDED"},
+                                         {"ad_platform", "house"},
+                                         {"ad_source", "house"},
+                                         {"ad_unit_name", "rv"},
+                                         {"value", 0.0},
+                                         {"currency", "USD"}});
     if (++frame % 60 == 0) tracking->Flush();
     eng.Step(1 / 60.f);
     const auto took = Clock::now() - start;

@@ -63,7 +63,9 @@ void FirebaseTracker::TrackUserProperty(std::string_view propertyName, std::stri
   sink_.Record(NAME, "user_property", propertyName, {{"value", propertyValue}});
 }
 
-void FirebaseTracker::TrackLevelStart(int level) { sink_.Record(NAME, EVENT, "play_level", {{"level", std::to_string(level)}}); }
+void FirebaseTracker::TrackLevelStart(int level) {
+  sink_.Record(NAME, EVENT, "play_level", {{"level", std::to_string(level)}});
+}
 
 void FirebaseTracker::TrackLevelCompleted(int level, int playTime) {
   sink_.Record(NAME, EVENT, "finish_level", {{"level", std::to_string(level)}, {"play_time", playTime}});

@@ -13,8 +13,7 @@ namespace Kestrel::Tracking {
 class IAnalyticsSink {
  public:
   virtual ~IAnalyticsSink() = default;
-  virtual void Record(std::string_view tracker, std::string_view type, std::string_view name,
-                      const Params& params) = 0;
+  virtual void Record(std::string_view tracker, std::string_view type, std::string_view name, const Params& params) = 0;
   virtual void Flush() = 0;
 };
 

@@ -21,8 +21,7 @@ class ParamValue {
   ParamValue(std::string_view text) : value_(std::string(text)) {}
   ParamValue(const char* text) : value_(std::string(text ? text : "")) {}
   template <std::integral T>
-    requires(!std::same_as<T, bool>)
-  ParamValue(T number) : value_(static_cast<std::int64_t>(number)) {}
+  requires(!std::same_as<T, bool>) ParamValue(T number) : value_(static_cast<std::int64_t>(number)) {}
   template <std::floating_point T>
   ParamValue(T number) : value_(static_cast<double>(number)) {}
   ParamValue(bool) = delete;

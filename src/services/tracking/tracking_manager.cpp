@@ -64,8 +64,8 @@ void TrackingManager::Initialize() {
         break;
     }
     if (!tracker) {
-      engine::Log::Warning(LOG, "Tracking: tracker type " + std::to_string(static_cast<int>(type)) +
-                                    " cannot be built here, skipped");
+      engine::Log::Warning(
+          LOG, "Tracking: tracker type " + std::to_string(static_cast<int>(type)) + " cannot be built here, skipped");
       continue;
     }
     tracker->Init();

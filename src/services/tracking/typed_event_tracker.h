@@ -26,8 +26,8 @@ class TypedEventTracker : public ITracker {
                   std::string_view paramName2, std::string_view paramValue2) override;
   void TrackEvent(std::string_view eventName, std::string_view paramName1, std::string_view paramValue1,
                   std::string_view paramName2, int paramValue2) override;
-  void TrackEvent(std::string_view eventName, std::string_view paramName1, int paramValue1,
-                  std::string_view paramName2, int paramValue2) override;
+  void TrackEvent(std::string_view eventName, std::string_view paramName1, int paramValue1, std::string_view paramName2,
+                  int paramValue2) override;
   void TrackEvent(std::string_view eventName, std::string_view paramName1, std::string_view paramValue1,
                   std::string_view paramName2, float paramValue2) override;
   void TrackEvent(std::string_view eventName, std::string_view paramName1, std::string_view paramValue1,

@@ -27,9 +27,10 @@ class CreateTrackingTest : public TrackingTest {
 };
 
 TEST_F(CreateTrackingTest, TheSettingsChooseTrackersConsentAndAttribution) {
-  auto tracking = Create({{"collect", false},
-                          {"trackers", {"facebook", "crashlytics", "game_analytics"}},
-                          {"attribution", {{"app_token", "abc"}, {"environment", "production"}, {"log_level", "suppress"}}}});
+  auto tracking =
+      Create({{"collect", false},
+              {"trackers", {"facebook", "crashlytics", "game_analytics"}},
+              {"attribution", {{"app_token", "abc"}, {"environment", "production"}, {"log_level", "suppress"}}}});
   TrackingManager& m = Manager(*tracking);
   m.Init();
   ASSERT_EQ(m.Trackers().size(), 2u);
@@ -55,9 +56,11 @@ TEST_F(CreateTrackingTest, BadValuesAreNamedAndTheirDefaultsUsed) {
   const std::vector<Case> cases = {
       {{{"trackers", "firebase"}}, LogLevel::Warning, "analytics.trackers must be a list"},
       {{{"http", {{"url", "ftp://example.org/in"}}}}, LogLevel::Error, "analytics.http.url cannot be used"},
-      {{{"http", {{"url", "http://127.0.0.1:9/in"}, {"interval_seconds", 0}}}}, LogLevel::Warning,
+      {{{"http", {{"url", "http://127.0.0.1:9/in"}, {"interval_seconds", 0}}}},
+       LogLevel::Warning,
        "analytics.http.interval_seconds must be from 1 to 3600 seconds; 30 is used"},
-      {{{"http", {{"url", "http://127.0.0.1:9/in"}, {"timeout_seconds", 1e9}}}}, LogLevel::Warning,
+      {{{"http", {{"url", "http://127.0.0.1:9/in"}, {"timeout_seconds", 1e9}}}},
+       LogLevel::Warning,
        "analytics.http.timeout_seconds must be from 1 to 120 seconds; 10 is used"},
       {{{"attribution", {{"environment", "staging"}}}}, LogLevel::Warning, "environment \"staging\"; sandbox is used"},
       {{{"attribution", {{"log_level", "loud"}}}}, LogLevel::Warning, "log_level \"loud\"; info is used"},

@@ -33,7 +33,8 @@ std::string Body(const std::vector<std::string>& lines) {
 std::size_t OutboxFiles(const fs::path& dir) {
   std::size_t n = 0;
   std::error_code ec;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) n += it->path().extension() == ".ndjson";
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    n += it->path().extension() == ".ndjson";
   return n;
 }
 

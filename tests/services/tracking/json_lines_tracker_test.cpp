@@ -57,8 +57,12 @@ TEST_F(JsonLinesTest, ALineHoldsItsStampAndTypedParametersThatRoundTrip) {
   const std::string awkward = "say \"hi\"\nnext line\t\\ back\\slash, caf\xC3\xA9 \xF0\x9F\x9A\x82";
   JsonLinesTracker lines(Options());
   lines.Record("firebase", "event", "finish_level",
-               {{"level", "1-1"}, {"text", awkward}, {"count", 5}, {"big", std::int64_t{-5'000'000'000}},
-                {"value", 5.0}, {"tiny", 1.25e-7}});
+               {{"level", "1-1"},
+                {"text", awkward},
+                {"count", 5},
+                {"big", std::int64_t{-5'000'000'000}},
+                {"value", 5.0},
+                {"tiny", 1.25e-7}});
   lines.Record("facebook", "event", "enter_game", {});
   lines.Record("firebase", "user_property", "is_developer", {{"value", "False"}});
   EXPECT_FALSE(fs::exists(Dir())) << "nothing is written before the save";
@@ -103,11 +107,16 @@ TEST_F(JsonLinesTest, ALineHoldsItsStampAndTypedParametersThatRoundTrip) {
 TEST_F(JsonLinesTest, TextThatIsNotUtf8AndNonFiniteNumbersStillMakeValidLines) {
   JsonLinesTracker lines(Options());
   lines.Record("firebase", "event", "e",
-               {{"bad", std::string("a\xFF" "b")}, {"nan", std::nan("")}, {"inf", 1.0 / 0.0}});
+               {{"bad", std::string("a\xFF"
+                                    "b")},
+                {"nan", std::nan("")},
+                {"inf", 1.0 / 0.0}});
   lines.Flush();
   const auto objects = Objects(Dir() / "events-2025-01-31.jsonl");
   ASSERT_EQ(objects.size(), 1u);
-  EXPECT_EQ(objects[0]["params"]["bad"], "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(objects[0]["params"]["bad"],
+            "a\xEF\xBF\xBD"
+            "b");
   EXPECT_TRUE(objects[0]["params"]["nan"].is_null());
   EXPECT_TRUE(objects[0]["params"]["inf"].is_null());
 }

@@ -43,7 +43,9 @@ TEST_F(TrackingTest, FirebaseParameterListKeepsGoodPairsAndNamesEveryBadOne) {
   const std::vector<Case> cases = {
       {"empty", {}, {}, {}},
       {"one element (equip_pet)", {std::string("Bot")}, {}, {}},
-      {"name without value", {std::string("a"), std::string("x"), std::string("b")}, {{"a", "x"}},
+      {"name without value",
+       {std::string("a"), std::string("x"), std::string("b")},
+       {{"a", "x"}},
        {"LogEvent: Event e _ parameter b miss value"}},
       {"every kind it carries",
        {std::string("s"), std::string("t"), std::string("i"), std::int32_t{3}, std::string("l"),
@@ -53,7 +55,8 @@ TEST_F(TrackingTest, FirebaseParameterListKeepsGoodPairsAndNamesEveryBadOne) {
       {"nothing and a flag",
        {std::string("n"), std::monostate{}, std::string("b"), true, std::string("ok"), 1},
        {{"ok", 1}},
-       {"Firebase Fail to convert  to String, long or double", "Firebase Fail to convert True to String, long or double"}},
+       {"Firebase Fail to convert  to String, long or double",
+        "Firebase Fail to convert True to String, long or double"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -3,10 +3,10 @@
 // slow or fail to initialise, on a fresh engine whose log tests read.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/engine.h"

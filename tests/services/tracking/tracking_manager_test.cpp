@@ -50,18 +50,28 @@ TEST_F(TrackingManagerTest, EachShapeOfParametersTakesItsTrackerForm) {
       {"text, integer", {{"a", "x"}, {"n", 3}}, Dictionary{{"a", S("x")}, {"n", std::int32_t{3}}}},
       {"two integers", {{"m", 1}, {"n", 2}}, Dictionary{{"m", std::int32_t{1}}, {"n", std::int32_t{2}}}},
       {"three texts", {{"a", "x"}, {"b", "y"}, {"c", "z"}}, Dictionary{{"a", S("x")}, {"b", S("y")}, {"c", S("z")}}},
-      {"texts, integer", {{"a", "x"}, {"b", "y"}, {"n", 5}},
+      {"texts, integer",
+       {{"a", "x"}, {"b", "y"}, {"n", 5}},
        Dictionary{{"a", S("x")}, {"b", S("y")}, {"n", std::int32_t{5}}}},
       {"integer, text (no typed form)", {{"n", 5}, {"a", "x"}}, Dictionary{{"n", std::int64_t{5}}, {"a", S("x")}}},
       {"beyond 32 bits", {{"big", 5'000'000'000}}, Dictionary{{"big", std::int64_t{5'000'000'000}}}},
       {"a double", {{"value", 0.0125}}, Dictionary{{"value", 0.0125}}},
-      {"four texts", {{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}},
+      {"four texts",
+       {{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}},
        Dictionary{{"a", S("1")}, {"b", S("2")}, {"c", S("3")}, {"d", S("4")}}},
       {"ad_impression",
-       {{"ad_format", "REWARDED"}, {"ad_platform", "house"}, {"ad_source", "house"}, {"ad_unit_name", "rv-1"},
-        {"value", 0.000125}, {"currency", "USD"}},
-       Dictionary{{"ad_format", S("REWARDED")}, {"ad_platform", S("house")}, {"ad_source", S("house")},
-                  {"ad_unit_name", S("rv-1")}, {"value", 0.000125}, {"currency", S("USD")}}},
+       {{"ad_format", "REWARDED"},
+        {"ad_platform", "house"},
+        {"ad_source", "house"},
+        {"ad_unit_name", "rv-1"},
+        {"value", 0.000125},
+        {"currency", "USD"}},
+       Dictionary{{"ad_format", S("REWARDED")},
+                  {"ad_platform", S("house")},
+                  {"ad_source", S("house")},
+                  {"ad_unit_name", S("rv-1")},
+                  {"value", 0.000125},
+                  {"currency", S("USD")}}},
   };
   auto m = BothServices();
   for (const Case& c : cases) {
@@ -117,8 +127,8 @@ TEST_F(TrackingManagerTest, EventsBeforeTheStartReachNoTracker) {
 }
 
 TEST_F(TrackingManagerTest, TrackersAreBuiltInListOrderSkippingUnknownTypes) {
-  auto m = Manager({TrackerType::Facebook, static_cast<TrackerType>(7), TrackerType::Firebase,
-                    TrackerType::GameAnalytic});
+  auto m =
+      Manager({TrackerType::Facebook, static_cast<TrackerType>(7), TrackerType::Firebase, TrackerType::GameAnalytic});
   ASSERT_EQ(m->Trackers().size(), 3u);
   EXPECT_NE(dynamic_cast<FacebookTracker*>(m->Trackers()[0].get()), nullptr);
   EXPECT_NE(dynamic_cast<FirebaseTracker*>(m->Trackers()[1].get()), nullptr);

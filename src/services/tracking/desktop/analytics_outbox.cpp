@@ -35,7 +35,9 @@ std::string BatchName(std::uint64_t n) {
   return std::string(PREFIX) + digits + std::string(SUFFIX);
 }
 
-std::size_t CountLines(const std::string& body) { return static_cast<std::size_t>(std::count(body.begin(), body.end(), '\n')); }
+std::size_t CountLines(const std::string& body) {
+  return static_cast<std::size_t>(std::count(body.begin(), body.end(), '\n'));
+}
 
 }  // namespace
 

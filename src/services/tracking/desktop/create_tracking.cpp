@@ -64,13 +64,13 @@ void ConfigureAdjust(AdjustController& adjust, const engine::Settings& settings)
   if (environment == "production") {
     adjust.environment = AdjustEnvironment::Production;
   } else if (environment != "sandbox") {
-    engine::Log::Warning(LOG, "Analytics: unknown analytics.attribution.environment \"" + environment +
-                                  "\"; sandbox is used");
+    engine::Log::Warning(
+        LOG, "Analytics: unknown analytics.attribution.environment \"" + environment + "\"; sandbox is used");
   }
   const std::string level = settings.GetString("analytics.attribution.log_level", "info");
-  for (AdjustLogLevel candidate : {AdjustLogLevel::Verbose, AdjustLogLevel::Debug, AdjustLogLevel::Info,
-                                   AdjustLogLevel::Warn, AdjustLogLevel::Error, AdjustLogLevel::Assert,
-                                   AdjustLogLevel::Suppress}) {
+  for (AdjustLogLevel candidate :
+       {AdjustLogLevel::Verbose, AdjustLogLevel::Debug, AdjustLogLevel::Info, AdjustLogLevel::Warn,
+        AdjustLogLevel::Error, AdjustLogLevel::Assert, AdjustLogLevel::Suppress}) {
     if (level == AdjustLogLevelName(candidate)) {
       adjust.logLevel = candidate;
       return;

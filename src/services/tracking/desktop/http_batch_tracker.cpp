@@ -109,16 +109,16 @@ class Sender {
                                                   " were dropped, the outbox cannot be written");
     }
     if (const std::size_t dropped = outbox_.TakeDroppedLines()) {
-      state_->Report(engine::LogLevel::Error, "Analytics: the outbox is full; its " + std::to_string(dropped) +
-                                                  " oldest records were dropped");
+      state_->Report(engine::LogLevel::Error,
+                     "Analytics: the outbox is full; its " + std::to_string(dropped) + " oldest records were dropped");
     }
   }
 
   void SendAll() {
     while (auto batch = outbox_.Oldest()) {
       if (state_->cancel.load()) return;
-      const HttpPostResult r = HttpPost({options_.url, batch->body, "application/x-ndjson", options_.timeout},
-                                        state_->cancel);
+      const HttpPostResult r =
+          HttpPost({options_.url, batch->body, "application/x-ndjson", options_.timeout}, state_->cancel);
       if (r.cancelled) return;
       const std::string count = std::to_string(batch->lines) + " records";
       if (ShouldRetry(r)) {
@@ -227,7 +227,8 @@ void HttpBatchTracker::LogReports() {
   }
   for (const auto& [level, text] : reports) engine::Log::Current().Write(level, LOG, text);
   if (dropped > 0) {
-    engine::Log::Error(LOG, "Analytics: " + std::to_string(dropped) + " records were dropped before the sender took them");
+    engine::Log::Error(LOG,
+                       "Analytics: " + std::to_string(dropped) + " records were dropped before the sender took them");
   }
 }
 

@@ -87,8 +87,9 @@ JsonLinesTracker::JsonLinesTracker(JsonLinesOptions options) : options_(std::mov
     install_ = stored;
     installSaved_ = true;
   } else {
-    if (in) engine::Log::Warning(LOG, "Analytics: the install id in " + (options_.dir / INSTALL_ID_FILE).string() +
-                                          " is unreadable, a new one is made");
+    if (in)
+      engine::Log::Warning(LOG, "Analytics: the install id in " + (options_.dir / INSTALL_ID_FILE).string() +
+                                    " is unreadable, a new one is made");
     install_ = RandomHex(INSTALL_ID_LENGTH);
   }
 }
@@ -151,7 +152,8 @@ void JsonLinesTracker::Flush() {
         const fs::path path = options_.dir / file;
         const bool events = file != ATTRIBUTION_FILE;
         if (events && SizeOf(path) >= options_.maxBytes) {
-          ErrorOnce("full " + file, "Analytics: " + path.string() + " has reached " + std::to_string(options_.maxBytes) +
+          ErrorOnce("full " + file, "Analytics: " + path.string() + " has reached " +
+                                        std::to_string(options_.maxBytes) +
                                         " bytes; further records of that day are dropped");
           continue;
         }
