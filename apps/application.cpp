@@ -19,6 +19,7 @@
 #include "engine/paths.h"
 #include "engine/prefs_store.h"
 #include "engine/settings.h"
+#include "services/tracking/desktop/create_tracking.h"
 // The window comes from caboose_frontend, linked into the game binary only (apps/CMakeLists.txt).
 #include "frontend/frame_capture.h"
 #include "frontend/window_runner.h"
@@ -76,6 +77,7 @@ int RunWindow(engine::Engine& eng, const LaunchOptions& o, const std::filesystem
   hooks.onPause = [&eng] {
     GamePause(true);
     eng.Prefs()->Flush();
+    AppServices::Of(eng).tracking->Flush();
   };
   hooks.onResume = [] { GamePause(false); };
   // Closing the window, --seconds running out and SIGINT/SIGTERM (SDL turns them into a quit
@@ -159,6 +161,7 @@ int RunApplication(const std::vector<std::string>& args) {
     return 1;
   }
   eng.SetPrefs(std::move(prefs));
+  AppServices::Of(eng).tracking = Kestrel::Tracking::CreateTracking(*settings, dataDir, eng);
 
   eng.LoadScene(std::string(SPLASH_SCENE));
 

@@ -1,7 +1,7 @@
 #pragma once
 // The platform services the application shell calls, one set per Engine. Each starts as its
-// stand-in (log-only tracking, ads that report at once, no notifications, no sound); tests and the
-// later service tasks replace them before start-up runs.
+// stand-in (tracking that records nothing, ads that report at once, no notifications, no sound);
+// the game binary and tests replace them before start-up runs.
 //
 //   app::AppServices::Of(eng).tracking = std::make_unique<MyTracking>();
 #include <memory>
@@ -13,7 +13,7 @@
 #include "services/notifications/i_notifications.h"
 #include "services/notifications/no_notifications.h"
 #include "services/tracking/i_tracking.h"
-#include "services/tracking/log_only_tracking.h"
+#include "services/tracking/tracking_manager.h"
 
 namespace engine {
 class Engine;
@@ -22,7 +22,7 @@ class Engine;
 namespace app {
 
 struct AppServices {
-  std::unique_ptr<Kestrel::Tracking::ITracking> tracking = std::make_unique<Kestrel::Tracking::LogOnlyTracking>();
+  std::unique_ptr<Kestrel::Tracking::ITracking> tracking = std::make_unique<Kestrel::Tracking::TrackingManager>();
   std::unique_ptr<Kestrel::Ads::IAdsInitializer> ads = std::make_unique<Kestrel::Ads::ImmediateAdsInitializer>();
   std::unique_ptr<INotifications> notifications = std::make_unique<NoNotifications>();
   std::unique_ptr<ISoundService> sound = std::make_unique<SilentSound>();

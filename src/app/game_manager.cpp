@@ -147,6 +147,7 @@ bool GameManager::SaveProfileData() {
     if (profile) profile->Save();
   }
   playSinceSave_ = 0;
+  app::AppServices::Of(GetEngine()).tracking->Flush();
   return PlayerPrefs::Save();
 }
 

@@ -28,4 +28,6 @@ std::filesystem::path DefaultSettingsFile() {
 
 std::filesystem::path PrefsFileIn(const std::filesystem::path& dataDir) { return dataDir / "prefs.sqlite3"; }
 
+std::filesystem::path AnalyticsDirIn(const std::filesystem::path& dataDir) { return dataDir / "analytics"; }
+
 }  // namespace engine

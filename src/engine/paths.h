@@ -11,5 +11,7 @@ std::filesystem::path DefaultDataDir();
 std::filesystem::path DefaultSettingsFile();
 // The preference store inside a data directory.
 std::filesystem::path PrefsFileIn(const std::filesystem::path& dataDir);
+// The analytics records and their outbox inside a data directory.
+std::filesystem::path AnalyticsDirIn(const std::filesystem::path& dataDir);
 
 }  // namespace engine

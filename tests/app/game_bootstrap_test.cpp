@@ -16,7 +16,7 @@
 #include "data/stage_database.h"
 #include "game/game.h"
 #include "profiles/shop_profile.h"
-#include "services/remote_config/http_test_server.h"
+#include "support/http_test_server.h"
 #include "services/remote_config/remote_config_manager.h"
 
 using app_test::AppWorld;

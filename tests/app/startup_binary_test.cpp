@@ -1,5 +1,5 @@
 // The real game binary's start-up: a full headless boot, data errors that stop it before anything
-// runs, and a signal that ends it with the profiles saved.
+// runs, a signal that ends it with the profiles saved, and what it records for analytics.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -8,16 +8,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "support/http_test_server.h"
 #include "support/shipped_assets.h"
 
 namespace fs = std::filesystem;
@@ -212,4 +215,78 @@ TEST(GameStartup, SigtermDuringPlayQuitsNormallyAndSaves) {
     EXPECT_NE(text.find("(interrupted)"), std::string::npos) << text;
     EXPECT_EQ(Occurrences(text, "GameManager saved the profiles on quit"), 1u) << text;
   }
+}
+
+// A headless level through the real binary: every line of the record is valid JSON with typed
+// parameters, and the collector on 127.0.0.1 receives exactly those lines, in order.
+TEST(GameAnalytics, AHeadlessLevelIsRecordedAndTheCollectorReceivesTheSameLines) {
+  HttpTestServer server(HttpTestServer::Reply{.status = 200});
+  Scratch s("analytics");
+  const fs::path config = s.Dir() / "settings.json";
+  WriteText(config, nlohmann::json{{"analytics", {{"http", {{"url", server.Url("/collect")}}}}}}.dump());
+  const BinaryRun r = RunBinary(s, "--headless --speed 20 --seconds 5 --config " + config.string() + " --data-dir " +
+                                       s.DataDir().string());
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(Occurrences(r.out, "[error]"), 0u) << r.out;
+
+  // One file per UTC day: a run across midnight has two.
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(s.DataDir() / "analytics")) {
+    if (entry.path().filename().string().starts_with("events-")) files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  ASSERT_FALSE(files.empty());
+  std::string recorded;
+  std::vector<nlohmann::json> lines;
+  for (const fs::path& file : files) {
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+      recorded += line + "\n";
+      lines.push_back(nlohmann::json::parse(line));
+    }
+  }
+  std::set<std::string> seen;
+  std::int64_t lastSeq = 0;
+  for (const nlohmann::json& line : lines) {
+    ASSERT_TRUE(line["ts"].is_number_integer() && line["seq"].is_number_integer()) << line;
+    EXPECT_GT(line["seq"].get<std::int64_t>(), lastSeq);
+    lastSeq = line["seq"].get<std::int64_t>();
+    EXPECT_EQ(line["install"], lines[0]["install"]);
+    EXPECT_EQ(line["session"], lines[0]["session"]);
+    ASSERT_TRUE(line["params"].is_object()) << line;
+    for (const auto& param : line["params"].items()) {
+      EXPECT_TRUE(param.value().is_string() || param.value().is_number()) << "a typed value: " << line;
+    }
+    if (line["name"] == "finish_level") {
+      EXPECT_TRUE(line["params"]["level"].is_string()) << line;
+      EXPECT_TRUE(line["params"]["result"] == "Win" || line["params"]["result"] == "Lose") << line;
+    }
+    seen.insert(line["tracker"].get<std::string>() + " " + line["type"].get<std::string>() + " " +
+                line["name"].get<std::string>());
+  }
+  for (const char* expected :
+       {"firebase user_property is_developer", "firebase event start_with_internet", "facebook event start_with_internet",
+        "firebase event enter_game", "firebase user_property wagon_max", "firebase event play_level",
+        "facebook event play_level", "firebase event finish_level", "facebook event finish_level"}) {
+    EXPECT_TRUE(seen.count(expected)) << expected << "\n" << recorded;
+  }
+  std::string received;
+  for (const std::string& body : server.Bodies()) received += body;
+  EXPECT_EQ(received, recorded);
+  EXPECT_TRUE(fs::exists(s.DataDir() / "analytics" / "attribution.jsonl"));
+}
+
+TEST(GameAnalytics, WithCollectionOffNothingIsWrittenOrSent) {
+  HttpTestServer server(HttpTestServer::Reply{.status = 200});
+  Scratch s("analytics-off");
+  const fs::path config = s.Dir() / "settings.json";
+  WriteText(config,
+            nlohmann::json{{"analytics", {{"collect", false}, {"http", {{"url", server.Url("/collect")}}}}}}.dump());
+  const BinaryRun r = RunBinary(s, "--headless --speed 20 --seconds 3 --config " + config.string() + " --data-dir " +
+                                       s.DataDir().string());
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("Tracking event enter_game"), std::string::npos) << "the game ran: " << r.out;
+  EXPECT_TRUE(fs::exists(s.DataDir()));
+  EXPECT_FALSE(fs::exists(s.DataDir() / "analytics"));
+  EXPECT_EQ(server.ConnectionCount(), 0);
 }

@@ -59,7 +59,7 @@ class RecordingTracking final : public Kestrel::Tracking::ITracking {
   }
   void LogEvent(std::string_view name, const Params& params = {}) override {
     std::string text = "event " + std::string(name);
-    for (const auto& [k, v] : params) text += " " + k + "=" + v;
+    for (const auto& [k, v] : params) text += " " + k + "=" + v.ToString();
     calls.push_back(text);
   }
   std::vector<std::string> calls;

@@ -51,7 +51,7 @@ class RecordingTracking final : public Kestrel::Tracking::ITracking {
   void SetUserProperty(std::string_view, std::string_view) override {}
   void LogEvent(std::string_view name, const Params& params = {}) override {
     std::string text = std::string(name);
-    for (const auto& [k, v] : params) text += " " + k + "=" + v;
+    for (const auto& [k, v] : params) text += " " + k + "=" + v.ToString();
     events.push_back(text);
   }
   std::vector<std::string> events;

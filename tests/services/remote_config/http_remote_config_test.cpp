@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "services/remote_config/http_test_server.h"
+#include "support/http_test_server.h"
 #include "services/remote_config/remote_config_fixture.h"
 
 using namespace std::chrono_literals;

@@ -1,9 +1,10 @@
 #pragma once
-// A tiny HTTP/1.1 server on 127.0.0.1 (port chosen by the system) for tests of the remote fetch.
-// It answers every request with a scripted reply (one for all paths, or one per path): a status, a
-// body, extra header lines and a delay before answering, or never answers at all (holding the
-// connection open until the server stops). Connections are served one after another on the
-// server's own thread.
+// A tiny HTTP/1.1 server on 127.0.0.1 (port chosen by the system) for tests of the remote fetch
+// and the analytics sender. It answers every request with a scripted reply (one for all paths, or
+// one per path): a status, a body, extra header lines and a delay before answering, or never
+// answers at all (holding the connection open until the server stops). A request's body (by its
+// Content-Length) is read and kept. Connections are served one after another on the server's own
+// thread.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -12,7 +13,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -73,6 +76,12 @@ class HttpTestServer {
     ::close(stop_[1]);
   }
 
+  // The reply for the requests from now on whose path has no reply of its own.
+  void SetReply(Reply reply) {
+    std::lock_guard lock(mutex_);
+    reply_ = std::move(reply);
+  }
+
   // The reply for requests of exactly this path (query included) instead of the default one.
   void SetReplyFor(const std::string& path, Reply reply) {
     std::lock_guard lock(mutex_);
@@ -91,18 +100,32 @@ class HttpTestServer {
     std::lock_guard lock(mutex_);
     return lastRequest_;
   }
+  // The bodies of every request so far, in arrival order.
+  std::vector<std::string> Bodies() const {
+    std::lock_guard lock(mutex_);
+    return bodies_;
+  }
 
  private:
   static const char* Reason(int status) {
     switch (status) {
       case 200: return "OK";
       case 302: return "Found";
+      case 400: return "Bad Request";
       case 404: return "Not Found";
       case 429: return "Too Many Requests";
       case 500: return "Internal Server Error";
       case 503: return "Service Unavailable";
       default: return "Status";
     }
+  }
+
+  static std::size_t ContentLength(const std::string& head) {
+    std::string lower = head;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::size_t at = lower.find("\r\ncontent-length:");
+    if (at == std::string::npos) return 0;
+    return static_cast<std::size_t>(std::strtoull(lower.c_str() + at + 17, nullptr, 10));
   }
 
   // Waits for `fd` to be readable; false when the server is stopping or the wait ran out.
@@ -142,10 +165,19 @@ class HttpTestServer {
       }
       request.append(buf, static_cast<std::size_t>(n));
     }
+    const std::size_t headEnd = request.find("\r\n\r\n") + 4;
+    const std::size_t length = ContentLength(request.substr(0, headEnd));
+    while (request.size() < headEnd + length) {
+      if (!WaitReadable(conn, 5000)) break;
+      const ssize_t n = ::recv(conn, buf, sizeof buf, 0);
+      if (n <= 0) break;
+      request.append(buf, static_cast<std::size_t>(n));
+    }
     Reply reply;
     {
       std::lock_guard lock(mutex_);
-      lastRequest_ = request.substr(0, request.find("\r\n\r\n"));
+      lastRequest_ = request.substr(0, headEnd - 4);
+      bodies_.push_back(request.substr(headEnd, length));
       // "GET <path> HTTP/1.1"
       const std::size_t start = request.find(' ') + 1;
       const std::string path = request.substr(start, request.find(' ', start) - start);
@@ -190,5 +222,6 @@ class HttpTestServer {
   std::atomic<int> connections_{0};
   mutable std::mutex mutex_;
   std::string lastRequest_;
+  std::vector<std::string> bodies_;
   std::map<std::string, Reply> byPath_;
 };
