@@ -15,6 +15,7 @@
 #include "engine/engine.h"
 #include "engine/prefs_store.h"
 #include "profiles/player_prefs.h"
+#include "support/recording_tracking.h"
 #include "support/shipped_assets.h"
 
 namespace app_test {
@@ -28,20 +29,9 @@ struct TrackingCall {
   bool gameManagerInitialized;
 };
 
-class RecordingTracking final : public Kestrel::Tracking::ITracking {
+class RecordingTracking final : public test_support::TrackingLines {
  public:
-  explicit RecordingTracking(engine::Engine& eng) : eng_(eng) {}
-  void InitGameAnalytics() override { Record("InitGameAnalytics"); }
-  void Init() override { Record("Init"); }
-  void StartAttributionManual() override { Record("Attribution"); }
-  void SetUserProperty(std::string_view name, std::string_view value) override {
-    Record("property " + std::string(name) + "=" + std::string(value));
-  }
-  void LogEvent(std::string_view name, const Params& params = {}) override {
-    std::string text = "event " + std::string(name);
-    for (const auto& [k, v] : params) text += " " + k + "=" + v.ToString();
-    Record(text);
-  }
+  explicit RecordingTracking(engine::Engine& eng) : eng_(eng) { recordLifecycle = true; }
   int Count(const std::string& what) const {
     int n = 0;
     for (const auto& c : calls) n += c.what == what;
@@ -57,11 +47,13 @@ class RecordingTracking final : public Kestrel::Tracking::ITracking {
   }
   std::vector<TrackingCall> calls;
 
- private:
-  void Record(std::string what) {
+ protected:
+  void Record(std::string what) override {
     GameManager* gm = GameManager::ExistingInstance();
     calls.push_back({std::move(what), eng_.GetLog().MinLevel(), gm && gm->isInitialized});
   }
+
+ private:
   engine::Engine& eng_;
 };
 

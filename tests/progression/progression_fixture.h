@@ -12,6 +12,7 @@
 
 #include "app/app_scenes.h"
 #include "app/app_services.h"
+#include "support/recording_tracking.h"
 #include "app/game_manager.h"
 #include "core/events/event_manager.h"
 #include "data/bonus_order_data.h"
@@ -49,21 +50,7 @@ class FakeBattle final : public IUpgradeBattle {
   int wagonCount = 0;
 };
 
-class RecordingTracking final : public Kestrel::Tracking::ITracking {
- public:
-  void InitGameAnalytics() override {}
-  void Init() override {}
-  void StartAttributionManual() override {}
-  void SetUserProperty(std::string_view name, std::string_view value) override {
-    calls.push_back("property " + std::string(name) + "=" + std::string(value));
-  }
-  void LogEvent(std::string_view name, const Params& params = {}) override {
-    std::string text = "event " + std::string(name);
-    for (const auto& [k, v] : params) text += " " + k + "=" + v.ToString();
-    calls.push_back(text);
-  }
-  std::vector<std::string> calls;
-};
+using test_support::RecordingTracking;
 
 // Holds each requested video until the test ends it; `available` false refuses to play.
 struct FakeVideos {

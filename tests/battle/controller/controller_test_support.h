@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/app_services.h"
+#include "support/recording_tracking.h"
 #include "app/game_manager.h"
 #include "app/startup_data.h"
 #include "battle/controller/game_controller.h"
@@ -35,28 +36,7 @@ namespace controller_test {
 constexpr float FRAME = 1.f / 60.f;
 
 // The analytics calls as the tracking service heard them: "event finish_level level=1-1 result=Win".
-class RecordingTracking final : public Kestrel::Tracking::ITracking {
- public:
-  void InitGameAnalytics() override {}
-  void Init() override {}
-  void StartAttributionManual() override {}
-  void SetUserProperty(std::string_view name, std::string_view value) override {
-    calls.push_back("property " + std::string(name) + "=" + std::string(value));
-  }
-  void LogEvent(std::string_view name, const Params& params = {}) override {
-    std::string text = "event " + std::string(name);
-    for (const auto& [k, v] : params) text += " " + k + "=" + v.ToString();
-    calls.push_back(text);
-  }
-  std::vector<std::string> Starting(std::string_view prefix) const {
-    std::vector<std::string> out;
-    for (const auto& c : calls) {
-      if (c.rfind(prefix, 0) == 0) out.push_back(c);
-    }
-    return out;
-  }
-  std::vector<std::string> calls;
-};
+using test_support::RecordingTracking;
 
 class BattleWorld {
  public:

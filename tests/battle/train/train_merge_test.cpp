@@ -37,7 +37,7 @@ TEST_P(TrainMergeTest, MergesPassByPassWithinTheBonus) {
   EXPECT_FALSE(train->IsMerging());
   EXPECT_EQ(train->WagonLevels(), c.after);
   EXPECT_EQ(player->wagons, c.after) << "the profile mirrors the train after the merge";
-  EXPECT_EQ(tracking->events, c.events);
+  EXPECT_EQ(tracking->Events(), c.events);
   ASSERT_EQ(counter.size(), 1u);
   EXPECT_EQ(counter[0], std::make_pair(static_cast<int>(c.after.size()), config->maxWagonCount));
   EXPECT_EQ(Errors(), 0u) << ErrorTexts();
@@ -65,7 +65,7 @@ TEST_F(TrainTest, TopLevelWagonsAreNoMergeAndASequenceStartedAnywayEndsAtOnce) {
   EXPECT_FALSE(train->IsMerging()) << "no pass found a pair: the sequence ends within the call";
   EXPECT_EQ(train->WagonLevels(), (std::vector<int>{12, 12}));
   EXPECT_EQ(player->wagons, (std::vector<int>{12, 12}));
-  EXPECT_TRUE(tracking->events.empty());
+  EXPECT_TRUE(tracking->Events().empty());
 }
 
 TEST_F(TrainTest, MergeIsRefusedWhileOneRunsAndAllowedAgainAfter) {

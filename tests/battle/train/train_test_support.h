@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/app_services.h"
+#include "support/recording_tracking.h"
 #include "app/game_manager.h"
 #include "battle/battle_test_support.h"
 #include "battle/core/projectile3d.h"
@@ -43,19 +44,7 @@ inline constexpr int FLY_PET_A = 1;
 inline constexpr int FLY_PET_B = 2;
 inline constexpr int FLY_PET_C = 3;
 
-class RecordingTracking final : public Kestrel::Tracking::ITracking {
- public:
-  void InitGameAnalytics() override {}
-  void Init() override {}
-  void StartAttributionManual() override {}
-  void SetUserProperty(std::string_view, std::string_view) override {}
-  void LogEvent(std::string_view name, const Params& params = {}) override {
-    std::string text = std::string(name);
-    for (const auto& [k, v] : params) text += " " + k + "=" + v.ToString();
-    events.push_back(text);
-  }
-  std::vector<std::string> events;
-};
+using test_support::RecordingTracking;
 
 class TrainTest : public battle_test::BattleTest {
  protected:
