@@ -18,6 +18,8 @@
 #include "battle/battle_setup.h"
 #include "ui/screens/main/main_screen.h"
 #include "ui/screens/results/result_screens.h"
+#include "ui/register_ads.h"
+#include "services/ads/ad_manager.h"
 #include "engine/engine.h"
 #include "engine/paths.h"
 #include "engine/prefs_store.h"
@@ -59,6 +61,7 @@ std::filesystem::path AssetsDir() {
 // start-up has made the GameManager.
 void GamePause(bool paused) {
   if (GameManager* gm = GameManager::ExistingInstance()) gm->OnApplicationPause(paused);
+  if (auto* ads = Kestrel::Ads::AdManager::Instance()) ads->OnApplicationPause(paused);
 }
 void GameQuit() {
   if (GameManager* gm = GameManager::ExistingInstance()) gm->OnApplicationQuit();
@@ -172,6 +175,7 @@ int RunApplication(const std::vector<std::string>& args) {
   if (!o.demoScene) {
     RegisterMainScreen(eng);
     RegisterResultScreens(eng);
+    RegisterAds(eng, *settings);
     eng.LoadScene(std::string(SPLASH_SCENE));
   }
 

@@ -6,6 +6,7 @@
 #include "data/game_config.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "profiles/shop_profile.h"
 #include "services/remote_config/remote_config_manager.h"
 
 using Kestrel::Core::Runtime::EventManager;
@@ -101,8 +102,10 @@ void GameBootstrap::Configure() {
   } else {
     engine::Log::Error(std::string(GameConfig::TYPE_NAME) + " : No data found");
   }
-  // The banner is switched off for a player who owns the no-ads item; that flag lives in the
-  // ShopProfile, which arrives with the shop and adds the check here.
+  // The layout keeps no banner room for a player who owns the no-ads item.
+  const auto shop = gameManager->GetProfile<ShopProfile>();
+  const auto config = gameManager->GetData<GameConfig>();
+  if (shop && shop->isNoAds && config) config->showBannerAds = false;
 }
 
 engine::Routine GameBootstrap::CoWaitForStartup() {
