@@ -83,7 +83,7 @@ engine::Text& Label(engine::Transform& parent, const std::string& name, const st
 
 engine::GameObject& PillButton(engine::Transform& parent, const std::string& name, const std::string& caption,
                                glm::vec2 anchor, glm::vec2 position, glm::vec2 size, glm::vec4 color,
-                               std::function<void()> onClick) {
+                               std::function<void()> onClick, float fontSize = 0.f) {
   engine::GameObject& go = Place(parent, name, anchor, {0.5f, 0.5f}, position, size);
   auto* img = go.AddComponent<engine::Image>();
   img->SetSprite({"pill", {128.f, 128.f}, glm::vec4(64.f)});
@@ -94,7 +94,7 @@ engine::GameObject& PillButton(engine::Transform& parent, const std::string& nam
     if (cb) cb();
   });
   Label(go.GetTransform(), name + "Text", caption, {0.5f, 0.5f}, {0.f, 2.f}, {size.x - 20.f, size.y - 10.f},
-        size.y * 0.45f, CREAM);
+        fontSize > 0.f ? fontSize : size.y * 0.45f, CREAM);
   return go;
 }
 
@@ -177,7 +177,7 @@ void HouseAdViews::BuildFullScreen() {
   dim->SetColor(DIM);
   fullScreen_.Reset(&root);
   auto& rt = root.GetTransform();
-  label_.Reset(&Label(rt, "HouseAdLabel", "", {0.5f, 1.f}, {0.f, -110.f}, {900.f, 60.f}, 36.f, MUTED));
+  label_.Reset(&Label(rt, "HouseAdLabel", "", {0.5f, 1.f}, {0.f, -230.f}, {900.f, 60.f}, 36.f, MUTED));
 
   engine::GameObject& card = Place(rt, "HouseAdCard", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 40.f}, {900.f, 1100.f});
   Plate(card, CARD);
@@ -212,10 +212,10 @@ void HouseAdViews::BuildFullScreen() {
   auto& bt = box.GetTransform();
   Label(bt, "HouseAdSkipQuestion", std::string(SKIP_QUESTION), {0.5f, 1.f}, {0.f, -120.f}, {800.f, 100.f}, 52.f,
         CREAM);
-  PillButton(bt, "HouseAdSkipConfirmClose", "Close", {0.5f, 0.f}, {-200.f, 110.f}, {340.f, 120.f}, RED,
-             [this] { if (actions_.confirmClose) actions_.confirmClose(); });
-  PillButton(bt, "HouseAdSkipConfirmResume", "Keep watching", {0.5f, 0.f}, {200.f, 110.f}, {340.f, 120.f}, GREEN,
-             [this] { if (actions_.confirmResume) actions_.confirmResume(); });
+  PillButton(bt, "HouseAdSkipConfirmClose", "Close", {0.5f, 0.f}, {-200.f, 110.f}, {360.f, 120.f}, RED,
+             [this] { if (actions_.confirmClose) actions_.confirmClose(); }, 44.f);
+  PillButton(bt, "HouseAdSkipConfirmResume", "Keep watching", {0.5f, 0.f}, {200.f, 110.f}, {360.f, 120.f}, GREEN,
+             [this] { if (actions_.confirmResume) actions_.confirmResume(); }, 44.f);
   confirm_.Reset(&confirm);
   root.SetActive(false);
 }
