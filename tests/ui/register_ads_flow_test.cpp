@@ -81,6 +81,15 @@ class AdsWorld : public screens_test::ScreenWorld {
     ASSERT_EQ(controller->state, GameState::GameOver);
   }
 
+  // Level 1-1 with a kill target of 3, won; its win screen shown.
+  void WinAThreeKillLevelAndOpenTheWinScreen() {
+    Start({}, [this] { Level(1, 1).targetEnemyKill = 3; });
+    if (::testing::Test::HasFatalFailure()) return;
+    WinLevel();
+    if (::testing::Test::HasFatalFailure()) return;
+    Advance(WinPanel::WAIT_TIME + 0.4);
+  }
+
   std::vector<std::string> Toasts() {
     std::vector<std::string> out;
     for (FloatTextTooltip* t : eng.FindObjectsOfType<FloatTextTooltip>()) {
@@ -129,11 +138,8 @@ TEST(AdsFlow, TheLoseScreensRetryGoesThroughAHouseInterstitialAndRunsOnce) {
 
 TEST(AdsFlow, TheWinScreensX3PaysOnlyAfterTheRewardedCountdownWhileGameTimeStandsStill) {
   AdsWorld w;
-  w.Start({}, [&w] { w.Level(1, 1).targetEnemyKill = 3; });
+  w.WinAThreeKillLevelAndOpenTheWinScreen();
   ASSERT_FALSE(::testing::Test::HasFatalFailure());
-  w.WinLevel();
-  ASSERT_FALSE(::testing::Test::HasFatalFailure());
-  w.Advance(WinPanel::WAIT_TIME + 0.4);
   const engine::BigInteger reward = GoldOf(w.stages->GetLevelReward(1, 1));
   const engine::BigInteger gold = w.player->currentGold;
   const int watched = w.player->watchedAdsCount;
@@ -162,11 +168,8 @@ TEST(AdsFlow, TheWinScreensX3PaysOnlyAfterTheRewardedCountdownWhileGameTimeStand
 
 TEST(AdsFlow, ASkippedVideoPaysNothingAndContinueStillWorks) {
   AdsWorld w;
-  w.Start({}, [&w] { w.Level(1, 1).targetEnemyKill = 3; });
+  w.WinAThreeKillLevelAndOpenTheWinScreen();
   ASSERT_FALSE(::testing::Test::HasFatalFailure());
-  w.WinLevel();
-  ASSERT_FALSE(::testing::Test::HasFatalFailure());
-  w.Advance(WinPanel::WAIT_TIME + 0.4);
   const engine::BigInteger gold = w.player->currentGold;
   const int watched = w.player->watchedAdsCount;
   ASSERT_TRUE(w.Press("ButtonMoreReward"));

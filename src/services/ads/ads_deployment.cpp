@@ -1,5 +1,6 @@
 #include "services/ads/ads_deployment.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -25,20 +26,12 @@ class Reader {
  public:
   Reader(const json* ads, std::vector<std::string>& problems) : ads_(ads), problems_(problems) {}
 
+  // "house.seed" inside the ads object.
   const json* Find(const std::string& path) const {
-    const json* cur = ads_;
-    std::size_t start = 0;
-    while (cur) {
-      const std::size_t dot = path.find('.', start);
-      const std::string part = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-      if (!cur->is_object()) return nullptr;
-      auto it = cur->find(part);
-      if (it == cur->end()) return nullptr;
-      cur = &*it;
-      if (dot == std::string::npos) break;
-      start = dot + 1;
-    }
-    return cur;
+    std::string pointer = "/" + path;
+    std::replace(pointer.begin(), pointer.end(), '.', '/');
+    const json::json_pointer at(pointer);
+    return ads_->contains(at) ? &ads_->at(at) : nullptr;
   }
 
   void Problem(const std::string& path, const std::string& what) { problems_.push_back("settings: ads." + path + " " + what); }

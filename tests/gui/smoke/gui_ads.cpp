@@ -22,7 +22,7 @@
 #include <vector>
 
 #define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
+#include "gui_test_tools.h"
 
 #include "engine/log.h"
 #include "engine/paths.h"
@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr int SKIPPED = 77;
 constexpr int WIDTH = 540, HEIGHT = 960;
 // 180 canvas units at this window's scale (1080 x 1920 to 540 x 960).
 constexpr int BANNER_PX = 90;
@@ -38,49 +37,14 @@ constexpr int BANNER_PX = 90;
 constexpr int BANNER_RGB[3] = {31, 46, 77};
 constexpr int GOLD_RGB[3] = {247, 168, 41};
 
-bool OnPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::stringstream dirs(path ? path : "");
-  std::string dir;
-  while (std::getline(dirs, dir, ':')) {
-    if (!dir.empty() && ::access((std::filesystem::path(dir) / program).c_str(), X_OK) == 0) return true;
-  }
-  return false;
-}
-
 int Fail(const std::string& why) {
   std::fprintf(stderr, "gui ads test FAILED: %s\n", why.c_str());
   return 1;
 }
 
-struct Shot {
-  std::vector<unsigned char> rgb;
-  std::string problem;  // empty when usable
-  const unsigned char* At(int x, int y) const { return &rgb[(static_cast<std::size_t>(y) * WIDTH + x) * 3]; }
-};
+using gui_test::Shot;
 
-Shot Load(const std::filesystem::path& file) {
-  Shot s;
-  int w = 0, h = 0, channels = 0;
-  unsigned char* px = stbi_load(file.c_str(), &w, &h, &channels, 3);
-  if (!px) {
-    s.problem = "no readable screenshot at " + file.string();
-    return s;
-  }
-  s.rgb.assign(px, px + static_cast<std::size_t>(w) * h * 3);
-  stbi_image_free(px);
-  if (w != WIDTH || h != HEIGHT) {
-    s.problem = file.string() + " is " + std::to_string(w) + "x" + std::to_string(h);
-    return s;
-  }
-  std::set<unsigned> colours;
-  for (std::size_t i = 0; i + 2 < s.rgb.size(); i += 3) {
-    colours.insert(static_cast<unsigned>(s.rgb[i] << 16 | s.rgb[i + 1] << 8 | s.rgb[i + 2]));
-  }
-  std::printf("%s: %zu colours\n", file.filename().c_str(), colours.size());
-  if (colours.size() < 300) s.problem = file.string() + " looks blank (" + std::to_string(colours.size()) + " colours)";
-  return s;
-}
+Shot Load(const std::filesystem::path& file) { return gui_test::LoadShot(file, WIDTH, HEIGHT, 300); }
 
 bool Near(const unsigned char* px, const int (&rgb)[3], int tolerance) {
   return std::abs(px[0] - rgb[0]) + std::abs(px[1] - rgb[1]) + std::abs(px[2] - rgb[2]) <= tolerance;
@@ -129,14 +93,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: gui_ads BINARY WORK_DIR\n");
     return 2;
   }
-  if (!OnPath("xvfb-run")) {
+  if (!gui_test::OnPath("xvfb-run")) {
     std::printf("xvfb-run not found: GUI ads test skipped (install xvfb and xauth)\n");
-    return SKIPPED;
+    return gui_test::SKIPPED;
   }
-  // As in the smoke test: software GL, and no leak report for the display stack's own allocations.
-  ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0").c_str(), 1);
+  gui_test::UseSoftwareDisplay();
   const std::filesystem::path work = argv[2];
   std::error_code ec;
   std::filesystem::remove_all(work, ec);

@@ -283,13 +283,16 @@ void HouseAdNetwork::EndShow() {
 
 // --- banner and medium rectangle -----------------------------------------------------------------
 
-void HouseAdNetwork::LoadView(View& view, Kind kind) {
+HouseAdNetwork::View& HouseAdNetwork::ViewOf(Kind kind) { return kind == Kind::Banner ? banner_ : mRec_; }
+
+void HouseAdNetwork::LoadView(Kind kind) {
+  View& view = ViewOf(kind);
   if (view.loading || view.filled || !initialized_) return;
   view.loading = true;
   const bool fill = Draw() < settings_.fillRate;
   Post(
       [this, kind, fill] {
-        View& v = kind == Kind::Banner ? banner_ : mRec_;
+        View& v = ViewOf(kind);
         v.loading = false;
         v.filled = fill;
         if (!fill) {
@@ -297,88 +300,58 @@ void HouseAdNetwork::LoadView(View& view, Kind kind) {
           return;
         }
         v.card = PickCard();
-        const MediationAdInfo info = Info(v.unit, kind);
-        if (kind == Kind::MRec && callbacks_.onMRecLoaded) callbacks_.onMRecLoaded(v.unit, info);
-        if (kind == Kind::Banner) {
-          ApplyBanner();
-        } else {
-          ApplyMRec();
-        }
+        if (kind == Kind::MRec && callbacks_.onMRecLoaded) callbacks_.onMRecLoaded(v.unit, Info(v.unit, kind));
+        ApplyView(kind);
       },
       LoadLatency());
 }
 
-void HouseAdNetwork::ApplyBanner() {
-  views_->SetBanner(banner_.shown && banner_.filled, banner_.position, banner_.color, banner_.card);
-  if (!banner_.shown || !banner_.filled) return;
-  Post([this, info = Info(banner_.unit, Kind::Banner)] {
-    if (callbacks_.onBannerRevenuePaid) callbacks_.onBannerRevenuePaid(info.adUnitIdentifier, info);
+void HouseAdNetwork::ApplyView(Kind kind) {
+  const View& v = ViewOf(kind);
+  const bool visible = v.shown && v.filled;
+  if (kind == Kind::Banner) {
+    views_->SetBanner(visible, v.position, v.color, v.card);
+  } else {
+    views_->SetMRec(visible, v.position, v.card);
+  }
+  if (!visible) return;
+  // Every time it comes on screen is an impression.
+  Post([this, kind, info = Info(v.unit, kind)] {
+    const auto& cb = kind == Kind::Banner ? callbacks_.onBannerRevenuePaid : callbacks_.onMRecRevenuePaid;
+    if (cb) cb(info.adUnitIdentifier, info);
   });
 }
 
-void HouseAdNetwork::ApplyMRec() {
-  views_->SetMRec(mRec_.shown && mRec_.filled, mRec_.position, mRec_.card);
-  if (!mRec_.shown || !mRec_.filled) return;
-  Post([this, info = Info(mRec_.unit, Kind::MRec)] {
-    if (callbacks_.onMRecRevenuePaid) callbacks_.onMRecRevenuePaid(info.adUnitIdentifier, info);
-  });
+void HouseAdNetwork::CreateView(Kind kind, const std::string& unit, AdViewPosition position) {
+  View& v = ViewOf(kind);
+  v.unit = unit;
+  v.created = true;
+  v.position = position;
+  LoadView(kind);
 }
 
-void HouseAdNetwork::CreateBanner(const std::string& unit, AdViewPosition position) {
-  banner_.unit = unit;
-  banner_.created = true;
-  banner_.position = position;
-  LoadView(banner_, Kind::Banner);
+bool HouseAdNetwork::Known(Kind kind, const std::string& unit) {
+  // Asked before the view exists (start-up applies the banner switch first): nothing to do.
+  const View& v = ViewOf(kind);
+  return v.created && unit == v.unit;
+}
+
+void HouseAdNetwork::MoveView(Kind kind, const std::string& unit, AdViewPosition position) {
+  if (Known(kind, unit)) ViewOf(kind).position = position;
+}
+
+void HouseAdNetwork::ShowView(Kind kind, const std::string& unit, bool shown) {
+  if (!Known(kind, unit)) return;
+  View& v = ViewOf(kind);
+  v.shown = shown;
+  if (shown && !v.filled) LoadView(kind);
+  ApplyView(kind);
 }
 
 void HouseAdNetwork::SetBannerBackgroundColor(const std::string& unit, std::array<float, 4> rgba) {
-  if (!banner_.created || unit != banner_.unit) return;
+  if (!Known(Kind::Banner, unit)) return;
   banner_.color = rgba;
   if (banner_.shown && banner_.filled) views_->SetBanner(true, banner_.position, banner_.color, banner_.card);
-}
-
-void HouseAdNetwork::UpdateBannerPosition(const std::string& unit, AdViewPosition position) {
-  if (!banner_.created || unit != banner_.unit) return;
-  banner_.position = position;
-}
-
-void HouseAdNetwork::ShowBanner(const std::string& unit) {
-  // Asked before the banner exists (start-up applies the banner switch first): nothing to show.
-  if (!banner_.created || unit != banner_.unit) return;
-  banner_.shown = true;
-  if (!banner_.filled) LoadView(banner_, Kind::Banner);
-  ApplyBanner();
-}
-
-void HouseAdNetwork::HideBanner(const std::string& unit) {
-  if (!banner_.created || unit != banner_.unit) return;
-  banner_.shown = false;
-  ApplyBanner();
-}
-
-void HouseAdNetwork::CreateMRec(const std::string& unit, AdViewPosition position) {
-  mRec_.unit = unit;
-  mRec_.created = true;
-  mRec_.position = position;
-  LoadView(mRec_, Kind::MRec);
-}
-
-void HouseAdNetwork::UpdateMRecPosition(const std::string& unit, AdViewPosition position) {
-  if (!mRec_.created || unit != mRec_.unit) return;
-  mRec_.position = position;
-}
-
-void HouseAdNetwork::ShowMRec(const std::string& unit) {
-  if (!mRec_.created || unit != mRec_.unit) return;
-  mRec_.shown = true;
-  if (!mRec_.filled) LoadView(mRec_, Kind::MRec);
-  ApplyMRec();
-}
-
-void HouseAdNetwork::HideMRec(const std::string& unit) {
-  if (!mRec_.created || unit != mRec_.unit) return;
-  mRec_.shown = false;
-  ApplyMRec();
 }
 
 }  // namespace Kestrel::Ads

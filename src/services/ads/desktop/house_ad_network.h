@@ -70,16 +70,22 @@ class HouseAdNetwork final : public IMediationNetwork {
     Show(unit, Kind::AppOpen, placement);
   }
 
-  void CreateBanner(const std::string& unit, AdViewPosition position) override;
+  void CreateBanner(const std::string& unit, AdViewPosition position) override {
+    CreateView(Kind::Banner, unit, position);
+  }
   void SetBannerBackgroundColor(const std::string& unit, std::array<float, 4> rgba) override;
-  void UpdateBannerPosition(const std::string& unit, AdViewPosition position) override;
-  void ShowBanner(const std::string& unit) override;
-  void HideBanner(const std::string& unit) override;
+  void UpdateBannerPosition(const std::string& unit, AdViewPosition position) override {
+    MoveView(Kind::Banner, unit, position);
+  }
+  void ShowBanner(const std::string& unit) override { ShowView(Kind::Banner, unit, true); }
+  void HideBanner(const std::string& unit) override { ShowView(Kind::Banner, unit, false); }
 
-  void CreateMRec(const std::string& unit, AdViewPosition position) override;
-  void UpdateMRecPosition(const std::string& unit, AdViewPosition position) override;
-  void ShowMRec(const std::string& unit) override;
-  void HideMRec(const std::string& unit) override;
+  void CreateMRec(const std::string& unit, AdViewPosition position) override { CreateView(Kind::MRec, unit, position); }
+  void UpdateMRecPosition(const std::string& unit, AdViewPosition position) override {
+    MoveView(Kind::MRec, unit, position);
+  }
+  void ShowMRec(const std::string& unit) override { ShowView(Kind::MRec, unit, true); }
+  void HideMRec(const std::string& unit) override { ShowView(Kind::MRec, unit, false); }
 
   // --- what the viewer does (the panel's buttons; tests and scripts may call them too) ---
   // The X, once it shows. False (nothing happens) before that.
@@ -143,9 +149,13 @@ class HouseAdNetwork final : public IMediationNetwork {
   void Show(const std::string& unit, Kind kind, const std::string& placement);
   void EndShow();
   void Refresh();
-  void LoadView(View& view, Kind kind);
-  void ApplyBanner();
-  void ApplyMRec();
+  View& ViewOf(Kind kind);
+  bool Known(Kind kind, const std::string& unit);
+  void CreateView(Kind kind, const std::string& unit, AdViewPosition position);
+  void MoveView(Kind kind, const std::string& unit, AdViewPosition position);
+  void ShowView(Kind kind, const std::string& unit, bool shown);
+  void LoadView(Kind kind);
+  void ApplyView(Kind kind);
 
   engine::Engine& eng_;
   HouseAdSettings settings_;

@@ -26,22 +26,11 @@ const glm::vec4 TRACK{0.06f, 0.09f, 0.15f, 1.f};
 
 engine::GameObject& Place(engine::Transform& parent, const std::string& name, glm::vec2 anchor, glm::vec2 pivot,
                           glm::vec2 position, glm::vec2 size) {
-  engine::GameObject& go = engine::CreateUIObject(name, parent);
-  engine::RectTransform& rt = engine::RectTransformOf(go);
-  rt.SetAnchors(anchor, anchor);
-  rt.SetPivot(pivot);
-  rt.SetAnchoredPosition(position);
-  rt.SetSizeDelta(size);
-  return go;
+  return engine::CreateUIObject(name, parent, anchor, pivot, position, size);
 }
 
 engine::GameObject& Fill(engine::Transform& parent, const std::string& name) {
-  engine::GameObject& go = engine::CreateUIObject(name, parent);
-  engine::RectTransform& rt = engine::RectTransformOf(go);
-  rt.SetAnchors({0.f, 0.f}, {1.f, 1.f});
-  rt.SetOffsetMin({0.f, 0.f});
-  rt.SetOffsetMax({0.f, 0.f});
-  return go;
+  return engine::CreateStretchedUIObject(name, parent);
 }
 
 engine::Image& Plate(engine::GameObject& go, glm::vec4 color, bool blocks = true) {
