@@ -15,8 +15,10 @@
 #include "engine/settings.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "profiles/shop_profile.h"
 #include "services/ads/ad_manager.h"
 #include "services/ads/ad_settings.h"
+#include "services/ads/interstitial.h"
 #include "ui/register_ads.h"
 #include "ui/screens/main/main_screen.h"
 #include "ui/screens/results/lose_panel.h"
@@ -242,6 +244,34 @@ TEST(AdsFlow, WithNoFillTheVideoOffersBuyNothingAndSayWhy) {
   EXPECT_EQ(w.player->currentGold, gold);
   EXPECT_EQ(noVideoToasts(), before + 1);
   EXPECT_TRUE(w.driver.IsInteractable("ButtonContinue"));
+}
+
+TEST(AdsFlow, APlayerWhoOwnsNoAdsSeesNoAdAndGetsEveryVideoAtOnce) {
+  AdsWorld w;
+  w.Start({}, [&w] {
+    w.Level(1, 1).targetEnemyKill = 3;
+    w.gm->GetProfile<ShopProfile>()->isNoAds = true;
+  });
+  ASSERT_FALSE(::testing::Test::HasFatalFailure());
+  EXPECT_TRUE(w.manager->noAds);
+  EXPECT_FALSE(w.manager->adsConfig.shouldShowBanner);
+  w.Seconds(2);
+  EXPECT_FALSE(w.driver.IsVisible("HouseAdBanner"));
+  // The battle turns the interstitial switch back on by stage; no-ads still keeps them away.
+  w.clock->Advance(std::chrono::seconds(31));
+  ASSERT_TRUE(w.manager->IsInterstitalAdsLoaded());
+  int continued = 0;
+  Kestrel::Ads::Interstitial::Of(w.eng).Show("test", [&continued] { ++continued; });
+  EXPECT_EQ(continued, 1);
+  EXPECT_FALSE(w.driver.IsVisible("HouseAdFullScreen"));
+  w.WinLevel();
+  ASSERT_FALSE(::testing::Test::HasFatalFailure());
+  w.Advance(WinPanel::WAIT_TIME + 0.4);
+  const engine::BigInteger gold = w.player->currentGold;
+  ASSERT_TRUE(w.Press("ButtonMoreReward"));
+  EXPECT_FALSE(w.driver.IsVisible("HouseAdFullScreen"));
+  EXPECT_EQ(w.player->currentGold - gold, GoldOf(w.stages->GetLevelReward(1, 1)) * 2);
+  EXPECT_TRUE(w.tracking->Starting("event reward_watched").empty()) << "no video played";
 }
 
 }  // namespace

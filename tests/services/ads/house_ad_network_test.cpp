@@ -248,4 +248,26 @@ TEST(HouseAdStack, TheBannerIsAStripAtTheBottomCentreUntilHidden) {
   EXPECT_FALSE(s.driver.IsVisible("HouseAdBanner"));
 }
 
+TEST(HouseAdStack, RestoringTheWindowShowsAnAppOpenCard) {
+  StackWorld s;
+  s.manager->adsConfig.shouldShowAppOpen = true;
+  s.manager->adsConfig.appOpenAdsInterval = 60;
+  s.Seconds(1);
+  ASSERT_TRUE(s.manager->IsAppOpenAdsLoaded());
+  s.manager->OnApplicationPause(true);  // the first notification after start: ignored
+  s.manager->OnApplicationPause(false);
+  ASSERT_EQ(s.net->Showing(), HouseAdNetwork::FullScreen::AppOpen);
+  EXPECT_EQ(s.driver.TextOf("HouseAdLabel"), "Welcome back! - Advertisement");
+  EXPECT_TRUE(s.w.eng.GetTimeScale().Frozen());
+  s.Seconds(5.1);
+  ASSERT_TRUE(s.Press("HouseAdClose"));
+  s.Seconds(0.1);
+  EXPECT_EQ(s.w.eng.GetLog().Count(engine::LogLevel::Info, "OpenAds Closed"), 1u);
+  EXPECT_FALSE(s.manager->AdOnScreen());
+  s.Seconds(1);
+  s.manager->OnApplicationPause(true);
+  s.manager->OnApplicationPause(false);
+  EXPECT_EQ(s.net->Showing(), HouseAdNetwork::FullScreen::None) << "inside the app-open interval";
+}
+
 }  // namespace
