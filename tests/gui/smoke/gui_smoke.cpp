@@ -15,9 +15,21 @@
 #include <string>
 
 #define STB_IMAGE_IMPLEMENTATION
-#include "gui_test_tools.h"
+#include <stb/stb_image.h>
 
 namespace {
+
+constexpr int SKIPPED = 77;
+
+bool OnPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "");
+  std::string dir;
+  while (std::getline(dirs, dir, ':')) {
+    if (!dir.empty() && ::access((std::filesystem::path(dir) / program).c_str(), X_OK) == 0) return true;
+  }
+  return false;
+}
 
 int Fail(const std::string& why) {
   std::fprintf(stderr, "gui smoke test FAILED: %s\n", why.c_str());
@@ -32,9 +44,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: gui_smoke BINARY WORK_DIR [WxH]\n");
     return 2;
   }
-  if (!gui_test::OnPath("xvfb-run")) {
+  if (!OnPath("xvfb-run")) {
     std::printf("xvfb-run not found: GUI smoke test skipped (install xvfb and xauth)\n");
-    return gui_test::SKIPPED;
+    return SKIPPED;
   }
   const std::filesystem::path work = argv[2];
   const auto shot = work / "demo_scene.png";
@@ -45,7 +57,9 @@ int main(int argc, char** argv) {
   // Software GL so the result does not depend on the machine's GPU. The display stack (SDL's
   // X11 and D-Bus modules, Mesa's driver) is unloaded at exit with allocations of its own still
   // held, which LeakSanitizer cannot attribute; the binary's own leaks are checked by the headless tests.
-  gui_test::UseSoftwareDisplay();
+  ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0").c_str(), 1);
   const std::string cmd = "xvfb-run -a -s \"-screen 0 1080x1920x24\" \"" + std::string(argv[1]) +
                           "\" --demo-scene --seconds 3 --window " + std::to_string(width) + "x" +
                           std::to_string(height) + " --screenshot \"" + shot.string() + "\" --data-dir \"" +

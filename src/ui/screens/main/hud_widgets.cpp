@@ -15,7 +15,13 @@ glm::vec4 Hex(unsigned rgb, float a) {
 
 engine::GameObject& Place(engine::Transform& parent, const std::string& name, glm::vec2 anchor, glm::vec2 pivot,
                           glm::vec2 position, glm::vec2 size) {
-  return engine::CreateUIObject(name, parent, anchor, pivot, position, size);
+  engine::GameObject& go = engine::CreateUIObject(name, parent);
+  engine::RectTransform& rt = engine::RectTransformOf(go);
+  rt.SetAnchors(anchor, anchor);
+  rt.SetPivot(pivot);
+  rt.SetAnchoredPosition(position);
+  rt.SetSizeDelta(size);
+  return go;
 }
 
 engine::GameObject& Strip(engine::Transform& parent, const std::string& name, float edge, float height) {
@@ -29,7 +35,12 @@ engine::GameObject& Strip(engine::Transform& parent, const std::string& name, fl
 }
 
 engine::GameObject& Fill(engine::Transform& parent, const std::string& name) {
-  return engine::CreateStretchedUIObject(name, parent);
+  engine::GameObject& go = engine::CreateUIObject(name, parent);
+  engine::RectTransform& rt = engine::RectTransformOf(go);
+  rt.SetAnchors({0.f, 0.f}, {1.f, 1.f});
+  rt.SetOffsetMin({0.f, 0.f});
+  rt.SetOffsetMax({0.f, 0.f});
+  return go;
 }
 
 engine::Image& Panel(engine::GameObject& go, const std::string& sprite, glm::vec4 color, float border) {

@@ -221,8 +221,8 @@ int TabUnlockStage(BottomPanelTabType type, bool hasContent) {
 }
 
 // What the panel framework reads from the game: the player's stage, the tabs' unlock stages, the
-// no-ads flag, the counters' refresh and the process runner. The banner switch is the ad layer's
-// (RegisterAds).
+// no-ads flag, the counters' refresh and the process runner. The banner switch stays unset: no
+// banner is drawn, so no room is kept for one.
 void WireGameHooks(engine::Engine& eng, const std::array<Kestrel::UI::BaseUI*, BottomPanel::TAB_COUNT>& contents) {
   UIGameHooks& hooks = UIGameHooks::Of(eng);
   hooks.currentStage = [] {
