@@ -15,6 +15,7 @@
 #include "cli/headless_runner.h"
 #include "app/startup_data.h"
 #include "game/game.h"
+#include "services/ads/ad_manager.h"
 #include "engine/engine.h"
 #include "engine/paths.h"
 #include "engine/prefs_store.h"
@@ -56,6 +57,7 @@ std::filesystem::path AssetsDir() {
 // start-up has made the GameManager.
 void GamePause(bool paused) {
   if (GameManager* gm = GameManager::ExistingInstance()) gm->OnApplicationPause(paused);
+  if (auto* ads = Kestrel::Ads::AdManager::Instance()) ads->OnApplicationPause(paused);
 }
 void GameQuit() {
   if (GameManager* gm = GameManager::ExistingInstance()) gm->OnApplicationQuit();
@@ -144,7 +146,8 @@ int RunApplication(const std::vector<std::string>& args) {
   const game::GameSetup setup{.assetsDir = assetsDir,
                               .startup = {.data = startup.data,
                                           .remoteConfigData = std::move(*startup.remoteConfigData),
-                                          .settings = *settings}};
+                                          .settings = *settings},
+                              .screens = {.main = true, .results = true, .ads = true}};
   const std::vector<std::string> battleErrors = game::RegisterGame(eng, setup);
   if (!battleErrors.empty()) {
     std::cerr << "caboose-siege: the battle content in " << assetsDir.string() << " cannot be used:\n";

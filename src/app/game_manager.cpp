@@ -170,6 +170,10 @@ void GameManager::OnApplicationQuit() {
   if (SaveProfileData()) engine::Log::Info("app", "GameManager saved the profiles on quit");
 }
 
+void GameManager::Start() { AddAdListeners(); }
+
+void GameManager::OnDestroy() { RemoveAdListeners(); }
+
 void GameManager::Update() {
   engine::Engine& eng = GetEngine();
   processManager_->UpdateProcesses(eng.GetTime().DeltaTime());

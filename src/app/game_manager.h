@@ -19,8 +19,10 @@
 //   weekly resets, then cancels the reminders.
 // - The global ProcessManager advances every frame by the scaled frame time.
 //
-// Ad events: the ad manager and its events do not exist yet, so no listener is registered for
-// them; the ad task registers its handlers on the first frame and removes them on destruction.
+// Ad events, heard from the first frame until destruction (game_manager_ads.cpp): a full-screen
+// ad starting sends "interstitial_watched", "reward_watched" or "openapp_ads_watched"; a rewarded
+// video closing adds one to the watched-ads count; each impression's revenue sends
+// "ad_impression".
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -37,6 +39,12 @@
 #include "profiles/profile.h"
 
 class GameDataSet;
+
+namespace Kestrel::Ads {
+class AdsStartEvent;
+class AdsCloseEvent;
+class AdsRevPaidEvent;
+}  // namespace Kestrel::Ads
 
 namespace engine {
 class Resources;
@@ -124,9 +132,17 @@ class GameManager : public Kestrel::Core::Runtime::Singleton<GameManager> {
   void OnApplicationPause(bool paused);
   void OnApplicationQuit();
 
+  void Start() override;
   void Update() override;
+  void OnDestroy() override;
 
  private:
+  void AddAdListeners();
+  void RemoveAdListeners();
+  void OnAdsStart(Kestrel::Ads::AdsStartEvent& e);
+  void OnAdsClose(Kestrel::Ads::AdsCloseEvent& e);
+  void OnAdsRevPaid(Kestrel::Ads::AdsRevPaidEvent& e);
+
   bool InPlay() const { return isInitialized && isInGameplay; }
 
   std::unordered_map<std::type_index, std::shared_ptr<void>> dataDictionary;

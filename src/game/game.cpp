@@ -18,6 +18,7 @@
 #include "progression/power_calculator.h"
 #include "progression/upgrade_manager.h"
 #include "progression/upgrade_profile.h"
+#include "ui/register_ads.h"
 #include "ui/screens/main/main_screen.h"
 #include "ui/screens/results/result_screens.h"
 
@@ -102,6 +103,7 @@ std::vector<std::string> RegisterGame(engine::Engine& eng, const GameSetup& setu
   app::AddGameplaySceneContributor(eng, BuildBattleObjects);
   if (setup.screens.main) app::AddGameplaySceneContributor(eng, BuildMainScreenWithLinks);
   if (setup.screens.results) app::AddGameplaySceneContributor(eng, BuildResultScreens);
+  if (setup.screens.ads) RegisterAds(eng, setup.startup.settings);
   return errors;
 }
 

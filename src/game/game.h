@@ -22,6 +22,9 @@ namespace game {
 struct GameScreens {
   bool main = true;     // top bar, upgrade buttons, bottom tabs, home panel, battle HUD
   bool results = true;  // mission card, win and lose screens, rewards, the cloud transition
+  // The ad manager on the desktop's house-ad network, its full-screen cards and the doors it fills
+  // (from the settings' "ads"); without it every door stays unset, as in balance runs.
+  bool ads = false;
 };
 
 struct GameSetup {

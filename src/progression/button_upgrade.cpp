@@ -173,6 +173,7 @@ bool ButtonUpgrade::OnThisUpgradeClicked() {
   // free purchase, tap after tap.
   if (!RewardedVideo::Current().IsAvailable()) {
     engine::Log::Warning("ButtonUpgrade : no rewarded video can play; " + typeName + " is not bought");
+    RewardedVideo::Current().ReportUnavailable(FEATURE);
     return false;
   }
   if (!manager_.CheckUpgrade(upgradeType_, true)) return false;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app_test_support.h"
@@ -72,6 +73,24 @@ class GameBootstrapTest : public ::testing::Test, public AppWorld {
   }
   void StepFrames(int n) {
     for (int i = 0; i < n; ++i) StepFrame();
+  }
+
+  // Start-up for a player whose store has the no-ads flag or not: the banner switch the ads were
+  // given, and the one GameConfig keeps for the layout.
+  std::pair<bool, bool> BannerSwitchesAfterStartUp(bool noAds) {
+    ManualAds& ads = UseManualAds();
+    auto shop = std::make_shared<ShopProfile>();
+    shop->links.freeGemBuyPerDay = [] { return 1; };
+    shop->links.freeGoldBuyPerDay = [] { return 1; };
+    eng.Prefs()->SetInt(ShopProfile::IS_NO_ADS, noAds ? 1 : 0);
+    GameManager::Instance()->profiles = {shop};
+    Start("");
+    StepFrames(4);
+    EXPECT_TRUE(bootstrap->isGetRemoteConfigFinished);
+    EXPECT_EQ(ads.applied.size(), 1u);
+    const auto config = GameManager::Instance()->GetData<GameConfig>();
+    if (ads.applied.empty() || !config) return {false, false};
+    return {ads.applied.front().showBannerAds, config->showBannerAds};
   }
 
   void ExpectFinishedOnce() {
@@ -242,6 +261,16 @@ TEST(GameBootstrap, AStoredNoAdsFlagSwitchesTheBannerOffDuringStartUp) {
     EXPECT_EQ(config->showBannerAds, !noAds);
     EXPECT_EQ(GameManager::Instance()->GetProfile<ShopProfile>()->isNoAds, noAds);
   }
+}
+
+// The screens keep no room for a banner a no-ads player never sees; the ads still hear the remote
+// switch (the shop switches them off when the gameplay starts).
+TEST_F(GameBootstrapTest, APlayerWhoOwnsNoAdsGetsNoBannerRoom) {
+  EXPECT_EQ(BannerSwitchesAfterStartUp(true), (std::pair<bool, bool>{true, false}));
+}
+
+TEST_F(GameBootstrapTest, APlayerWithAdsKeepsTheBannerRoom) {
+  EXPECT_EQ(BannerSwitchesAfterStartUp(false), (std::pair<bool, bool>{true, true}));
 }
 
 TEST_F(GameBootstrapTest, RemoteIndicesChooseTheVariantsOfThisLaunch) {

@@ -23,6 +23,26 @@ GameObject& CreateUIObject(std::string name, Transform& parent) {
   return go;
 }
 
+GameObject& CreateUIObject(std::string name, Transform& parent, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 position,
+                           glm::vec2 size) {
+  GameObject& go = CreateUIObject(std::move(name), parent);
+  RectTransform& rt = RectTransformOf(go);
+  rt.SetAnchors(anchor, anchor);
+  rt.SetPivot(pivot);
+  rt.SetAnchoredPosition(position);
+  rt.SetSizeDelta(size);
+  return go;
+}
+
+GameObject& CreateStretchedUIObject(std::string name, Transform& parent) {
+  GameObject& go = CreateUIObject(std::move(name), parent);
+  RectTransform& rt = RectTransformOf(go);
+  rt.SetAnchors({0.f, 0.f}, {1.f, 1.f});
+  rt.SetOffsetMin({0.f, 0.f});
+  rt.SetOffsetMax({0.f, 0.f});
+  return go;
+}
+
 RectTransform& RectTransformOf(GameObject& go) {
   if (auto* rt = go.GetComponent<RectTransform>()) return *rt;
   return *go.AddComponent<RectTransform>();

@@ -104,6 +104,11 @@ glm::mat4 LocalMatrixOf(const Transform& t);
 
 // A new UI object with a RectTransform, under `parent` (a UI object or a canvas).
 GameObject& CreateUIObject(std::string name, Transform& parent);
+// The same, placed by one anchor point (fractions of the parent), its pivot, position and size.
+GameObject& CreateUIObject(std::string name, Transform& parent, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 position,
+                           glm::vec2 size);
+// The same, stretched over the whole parent.
+GameObject& CreateStretchedUIObject(std::string name, Transform& parent);
 // Its RectTransform, added when missing.
 RectTransform& RectTransformOf(GameObject& go);
 

@@ -16,16 +16,24 @@ bool RewardedVideo::IsAvailable() const {
   return !isAvailable || isAvailable();
 }
 
+void RewardedVideo::ReportUnavailable(std::string_view feature) const {
+  if (onUnavailable) onUnavailable(feature);
+}
+
 bool RewardedVideo::Show(std::string_view feature, RewardCallback onRewardEarned) {
   if (!show) {
     engine::Log::Error(std::string(feature) + " : no rewarded video can be shown (no ad manager); nothing is granted");
+    ReportUnavailable(feature);
     return false;
   }
   if (!IsAvailable()) {
     engine::Log::Error(std::string(feature) + " : no rewarded video is ready; nothing is granted");
+    ReportUnavailable(feature);
     return false;
   }
-  return show(std::move(onRewardEarned));
+  if (show(std::move(onRewardEarned))) return true;
+  ReportUnavailable(feature);
+  return false;
 }
 
 }  // namespace Kestrel::Ads

@@ -11,6 +11,8 @@
 // - `show(onRewardEarned)` is true when a video (or its stand-in) is on its way; it then calls
 //   onRewardEarned exactly once, later or at once, if and only if the reward is earned. False when
 //   nothing can be shown; onRewardEarned is then never called.
+// - Whenever a request finds no video (Show returning false, or a feature that asked IsAvailable
+//   first calling ReportUnavailable), `onUnavailable` tells the player (the toast), when set.
 // One per engine, so a test starts from nothing.
 #include <functional>
 #include <string_view>
@@ -30,11 +32,14 @@ class RewardedVideo {
 
   std::function<bool(RewardCallback onRewardEarned)> show;
   std::function<bool()> isAvailable;
+  std::function<void(std::string_view feature)> onUnavailable;
 
   // `feature` names the caller in the error when nothing can play.
   bool Show(std::string_view feature, RewardCallback onRewardEarned);
   // For features that must not act before the video is sure to be offered.
   bool IsAvailable() const;
+  // For a feature that found IsAvailable false and plays nothing: the player still hears why.
+  void ReportUnavailable(std::string_view feature) const;
 };
 
 }  // namespace Kestrel::Ads

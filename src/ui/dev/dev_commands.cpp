@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "profiles/player_profile.h"
 #include "progression/upgrade_manager.h"
+#include "services/ads/ad_manager.h"
 #include "services/ads/rewarded_video.h"
 
 using Kestrel::Ads::RewardedVideo;
@@ -119,6 +120,14 @@ bool DevCommands::SkipLevel() {
 }
 
 void DevCommands::SetSimulateAds(engine::Engine& eng, bool on) {
+  // The ad manager's own fake-ads switch: rewarded videos granted at once, no interstitial.
+  if (Kestrel::Ads::AdManager* ads = Kestrel::Ads::AdManager::Of(eng)) {
+    if (ads->isFakeAds == on) return;
+    ads->isFakeAds = on;
+    engine::Log::Info(LOG, on ? "Developer options: ads are simulated, rewarded videos are granted at once"
+                              : "Developer options: ads play again");
+    return;
+  }
   SimulatedAds& sim = eng.Service<SimulatedAds>();
   RewardedVideo& video = RewardedVideo::Of(eng);
   if (on == sim.on) return;
@@ -141,4 +150,7 @@ void DevCommands::SetSimulateAds(engine::Engine& eng, bool on) {
                             : "Developer options: rewarded videos play again");
 }
 
-bool DevCommands::SimulatingAds(engine::Engine& eng) { return eng.Service<SimulatedAds>().on; }
+bool DevCommands::SimulatingAds(engine::Engine& eng) {
+  if (const Kestrel::Ads::AdManager* ads = Kestrel::Ads::AdManager::Of(eng)) return ads->isFakeAds;
+  return eng.Service<SimulatedAds>().on;
+}

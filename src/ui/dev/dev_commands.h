@@ -29,7 +29,8 @@ class DevCommands {
   // screen's continue starts it. A skipped boss fight counts as passed.
   static bool SkipLevel();
 
-  // --- ads: while on, every rewarded video is granted at once without playing ------------------
+  // --- ads: while on, the ad manager's simulated ads (every rewarded video granted at once, no
+  // interstitial); a game without an ad manager gets its rewarded door granting at once ---------
   static void SetSimulateAds(engine::Engine& eng, bool on);
   static bool SimulatingAds(engine::Engine& eng);
 };

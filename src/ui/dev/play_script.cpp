@@ -50,6 +50,7 @@ std::string_view PlayStepName(PlayStepType type) {
     case PlayStepType::Click: return "click";
     case PlayStepType::Wait: return "wait";
     case PlayStepType::WaitFor: return "wait-for";
+    case PlayStepType::WaitReal: return "wait-real";
     case PlayStepType::Screenshot: return "screenshot";
     case PlayStepType::Quit: return "quit";
   }
@@ -102,11 +103,11 @@ PlayScript ParsePlayScript(std::string_view text, std::string_view source) {
         continue;
       }
       step.target = std::string(rest);
-    } else if (word == "wait") {
-      step.type = PlayStepType::Wait;
+    } else if (word == "wait" || word == "wait-real") {
+      step.type = word == "wait" ? PlayStepType::Wait : PlayStepType::WaitReal;
       const std::optional<double> s = Seconds(rest);
       if (!s) {
-        error("wait needs a time in seconds (a number of 0 or more), got " + Quoted(rest));
+        error(std::string(word) + " needs a time in seconds (a number of 0 or more), got " + Quoted(rest));
         continue;
       }
       step.seconds = *s;
@@ -134,7 +135,7 @@ PlayScript ParsePlayScript(std::string_view text, std::string_view source) {
         continue;
       }
     } else {
-      error("unknown action " + Quoted(word) + " (expected click, wait, wait-for, screenshot or quit, each "
+      error("unknown action " + Quoted(word) + " (expected click, wait, wait-real, wait-for, screenshot or quit, each "
             "optionally after 'at SECONDS')");
       continue;
     }

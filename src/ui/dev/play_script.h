@@ -5,6 +5,8 @@
 //   at 2.5 click ButtonBuyWagon     at 2.5 s of game time, click the UI element of that name
 //   click Panel/ButtonClose         right after the step before; a UiTestDriver query
 //   wait 1.5                        let 1.5 s of game time pass
+//   wait-real 2                     let 2 s of real time pass (game time stands still under a
+//                                   full-screen ad, so only real time steps through one)
 //   wait-for ButtonContinue 120     until that element is visible (default 60 s, then the
 //                                   script fails and the game quits)
 //   screenshot shots/win.png        the frame as PNG (skipped, with a note, without a window)
@@ -18,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-enum class PlayStepType { Click, Wait, WaitFor, Screenshot, Quit };
+enum class PlayStepType { Click, Wait, WaitFor, Screenshot, Quit, WaitReal };
 
 struct PlayStep {
   static constexpr double DEFAULT_WAIT_FOR_TIMEOUT = 60.0;
@@ -27,7 +29,7 @@ struct PlayStep {
   int line = 0;                 // 1-based line in the script
   double at = -1;               // game time to wait for first; < 0: none
   std::string target;           // Click, WaitFor: the element; Screenshot: the file
-  double seconds = 0;           // Wait: the pause; WaitFor: the time-out
+  double seconds = 0;           // Wait, WaitReal: the pause; WaitFor: the time-out
 };
 
 struct PlayScript {

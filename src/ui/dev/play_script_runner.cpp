@@ -78,6 +78,11 @@ bool PlayScriptRunner::Run(const PlayStep& step, double now) {
     case PlayStepType::Wait:
       if (waitStart_ < 0) waitStart_ = now;
       return now + 1e-9 >= waitStart_ + step.seconds;
+    case PlayStepType::WaitReal: {
+      const double real = eng_.GetTime().RealtimeSinceStartup();
+      if (waitStart_ < 0) waitStart_ = real;
+      return real + 1e-9 >= waitStart_ + step.seconds;
+    }
     case PlayStepType::WaitFor: {
       if (waitStart_ < 0) waitStart_ = now;
       engine::UiTestDriver driver(eng_);

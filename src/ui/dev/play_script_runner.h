@@ -48,7 +48,7 @@ class PlayScriptRunner {
   Hooks hooks_;
   engine::Engine::HookId hook_ = 0;
   std::size_t next_ = 0;
-  double waitStart_ = -1;  // game time at which the current wait or wait-for began
+  double waitStart_ = -1;  // game (real, for wait-real) time at which the current wait began
   int failures_ = 0;
   bool stopped_ = false;  // quit or failed: nothing more runs
 };

@@ -20,55 +20,20 @@
 #include <vector>
 
 #define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
+#include "gui_test_tools.h"
 
 namespace {
 
-constexpr int SKIPPED = 77;
+using gui_test::LoadShot;
+using gui_test::Shot;
 constexpr int WIDTH = 540, HEIGHT = 960;
-
-bool OnPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::stringstream dirs(path ? path : "");
-  std::string dir;
-  while (std::getline(dirs, dir, ':')) {
-    if (!dir.empty() && ::access((std::filesystem::path(dir) / program).c_str(), X_OK) == 0) return true;
-  }
-  return false;
-}
 
 int Fail(const std::string& why) {
   std::fprintf(stderr, "gui script test FAILED: %s\n", why.c_str());
   return 1;
 }
 
-struct Shot {
-  std::vector<unsigned char> rgb;
-  std::string problem;  // empty when usable
-};
-
-Shot Load(const std::filesystem::path& file) {
-  Shot s;
-  int w = 0, h = 0, channels = 0;
-  unsigned char* px = stbi_load(file.c_str(), &w, &h, &channels, 3);
-  if (!px) {
-    s.problem = "no readable screenshot at " + file.string();
-    return s;
-  }
-  s.rgb.assign(px, px + static_cast<std::size_t>(w) * h * 3);
-  stbi_image_free(px);
-  if (w != WIDTH || h != HEIGHT) {
-    s.problem = file.string() + " is " + std::to_string(w) + "x" + std::to_string(h);
-    return s;
-  }
-  std::set<unsigned> colours;
-  for (std::size_t i = 0; i + 2 < s.rgb.size(); i += 3) {
-    colours.insert(static_cast<unsigned>(s.rgb[i] << 16 | s.rgb[i + 1] << 8 | s.rgb[i + 2]));
-  }
-  std::printf("%s: %zu colours\n", file.filename().c_str(), colours.size());
-  if (colours.size() < 500) s.problem = file.string() + " looks blank (" + std::to_string(colours.size()) + " colours)";
-  return s;
-}
+Shot Load(const std::filesystem::path& file) { return LoadShot(file, WIDTH, HEIGHT, 500); }
 
 }  // namespace
 
@@ -77,9 +42,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: gui_script_win BINARY WORK_DIR\n");
     return 2;
   }
-  if (!OnPath("xvfb-run")) {
+  if (!gui_test::OnPath("xvfb-run")) {
     std::printf("xvfb-run not found: GUI script test skipped (install xvfb and xauth)\n");
-    return SKIPPED;
+    return gui_test::SKIPPED;
   }
   const std::filesystem::path work = argv[2];
   std::error_code ec;
@@ -126,10 +91,7 @@ int main(int argc, char** argv) {
            "quit\n";
   }
 
-  // As in the smoke test: software GL, and no leak report for the display stack's own allocations.
-  ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  ::setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0").c_str(), 1);
+  gui_test::UseSoftwareDisplay();
   const std::string cmd = "xvfb-run -a -s \"-screen 0 1080x1920x24\" \"" + std::string(argv[1]) + "\" --script \"" +
                           script.string() + "\" --speed 4 --window " + std::to_string(WIDTH) + "x" +
                           std::to_string(HEIGHT) + " --data-dir \"" + (work / "data").string() + "\" 2>&1";

@@ -108,3 +108,27 @@ TEST_F(AdDoorsTest, EachEngineHasItsOwnDoors) {
 }
 
 }  // namespace
+
+namespace {
+
+// The player hears of every request that finds no video: unset, not ready, refused by the layer,
+// or reported by a feature that asked first.
+TEST(AdDoorsUnavailable, EveryRequestWithoutAVideoIsReportedOnce) {
+  engine::Engine eng{engine::EngineOptions{.seed = 1, .consoleLog = false, .clock = nullptr}};
+  Kestrel::Ads::RewardedVideo& video = Kestrel::Ads::RewardedVideo::Of(eng);
+  std::vector<std::string> told;
+  video.onUnavailable = [&told](std::string_view feature) { told.emplace_back(feature); };
+  EXPECT_FALSE(video.Show("A", [] {}));
+  bool ready = false, refuses = true;
+  video.show = [&refuses](Kestrel::Ads::RewardedVideo::RewardCallback) { return !refuses; };
+  video.isAvailable = [&ready] { return ready; };
+  EXPECT_FALSE(video.Show("B", [] {}));
+  ready = true;
+  EXPECT_FALSE(video.Show("C", [] {}));
+  refuses = false;
+  EXPECT_TRUE(video.Show("D", [] {}));
+  video.ReportUnavailable("E");
+  EXPECT_EQ(told, (std::vector<std::string>{"A", "B", "C", "E"}));
+}
+
+}  // namespace

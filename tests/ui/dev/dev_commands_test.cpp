@@ -8,8 +8,11 @@
 #include "battle/controller/controller_test_support.h"
 #include "core/events/event_manager.h"
 #include "data/enums/item_enums.h"
+#include "engine/settings.h"
+#include "services/ads/ad_manager.h"
 #include "services/ads/rewarded_video.h"
 #include "ui/dev/dev_commands.h"
+#include "ui/register_ads.h"
 
 namespace {
 
@@ -185,6 +188,27 @@ TEST(DevCommandsAds, SimulatedAdsGrantAtOnceAndStoppingRestoresTheDoor) {
   EXPECT_FALSE(DevCommands::SimulatingAds(eng));
   EXPECT_FALSE(video.Show("test", [&rewards] { ++rewards; }));
   EXPECT_EQ(realShows, 2);
+  EXPECT_EQ(rewards, 1);
+}
+
+TEST(DevCommandsAds, WithTheAdManagerTheToggleIsItsSimulatedAds) {
+  engine::Engine eng{engine::EngineOptions{.seed = 1, .consoleLog = false, .clock = nullptr}};
+  RegisterAds(eng, engine::Settings::FromJson(nlohmann::json{{"ads", {{"module", "off"}}}}));
+  Kestrel::Ads::AdManager* ads = Kestrel::Ads::AdManager::Of(eng);
+  ASSERT_NE(ads, nullptr);
+  RewardedVideo& video = RewardedVideo::Of(eng);
+  int rewards = 0;
+  EXPECT_FALSE(video.Show("test", [&rewards] { ++rewards; })) << "no ad network: nothing plays";
+
+  DevCommands::SetSimulateAds(eng, true);
+  EXPECT_TRUE(ads->isFakeAds);
+  EXPECT_TRUE(DevCommands::SimulatingAds(eng));
+  EXPECT_TRUE(video.Show("test", [&rewards] { ++rewards; }));
+  EXPECT_EQ(rewards, 1);
+
+  DevCommands::SetSimulateAds(eng, false);
+  EXPECT_FALSE(DevCommands::SimulatingAds(eng));
+  EXPECT_FALSE(video.Show("test", [&rewards] { ++rewards; }));
   EXPECT_EQ(rewards, 1);
 }
 

@@ -170,6 +170,22 @@ TEST_F(PlayScriptRunnerTest, ScriptTimesFollowTheGameSpeed) {
   EXPECT_EQ(quits, 0);
 }
 
+TEST_F(PlayScriptRunnerTest, WaitRealStepsThroughAFrozenGame) {
+  EXPECT_EQ(ParsePlayScript("wait-real", "t.txt").errors.front().rfind("t.txt:1: wait-real needs a time in seconds", 0),
+            0u);
+  auto freeze = eng.GetTimeScale().Freeze("test");  // a full-screen ad
+  PlayScriptRunner runner(eng, Script("wait-real 1\nclick TestButton\nwait 1\nclick TestButton\n"), hooks);
+  Advance(0.9);
+  EXPECT_TRUE(clickTimes.empty());
+  Advance(0.2);
+  EXPECT_EQ(clickTimes.size(), 1u);
+  Advance(5);
+  EXPECT_EQ(clickTimes.size(), 1u) << "game time stands still: a plain wait never ends";
+  freeze.Release();
+  Advance(1.1);
+  EXPECT_EQ(clickTimes.size(), 2u);
+}
+
 TEST_F(PlayScriptRunnerTest, AMissedClickIsAnErrorAndTheScriptGoesOn) {
   PlayScriptRunner runner(eng, Script("click NoSuchButton\nclick TestButton\n"), hooks);
   Advance(0.1);

@@ -15,6 +15,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "services/ads/interstitial.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
 #include "ui/screens/results/goal_texts.h"
@@ -119,11 +120,16 @@ void LosePanel::Update() {
 
 void LosePanel::OnRetryClicked() {
   countingDown_ = false;
-  // The interstitial that would play here is not in the game yet: the retry follows at once.
   Action retry = std::move(retryAction);
   retryAction = nullptr;
-  Hide();
-  if (retry) retry();
+  // An interstitial opportunity: the retry follows when no ad plays, or when the ad closes.
+  engine::Handle<LosePanel> self(this);
+  Kestrel::Ads::Interstitial::Current().Show("lose_retry", [self, retry = std::move(retry)] {
+    LosePanel* panel = self.Get();
+    if (!panel) return;
+    panel->Hide();
+    if (retry) retry();
+  });
 }
 
 void LosePanel::OnDestroy() { showCall_.Kill(); }
