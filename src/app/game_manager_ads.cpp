@@ -1,6 +1,4 @@
 // The game manager's part in ads: analytics of the ad events and the watched-ads count.
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -26,18 +24,6 @@ void LogAdEvent(engine::Engine& eng, std::string_view name, const Kestrel::Track
   } else {
     engine::Log::Warning("app", "GameManager : no tracking service; " + std::string(name) + " is not sent");
   }
-}
-
-// Shortest text that reads back as the same double.
-std::string DoubleText(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.17g", value);
-  for (int precision = 1; precision < 17; ++precision) {
-    char shorter[32];
-    std::snprintf(shorter, sizeof shorter, "%.*g", precision, value);
-    if (std::strtod(shorter, nullptr) == value) return shorter;
-  }
-  return text;
 }
 
 }  // namespace
@@ -81,6 +67,15 @@ void GameManager::OnAdsRevPaid(AdsRevPaidEvent& e) {
               {"ad_platform", e.adPlatform},
               {"ad_source", e.adSource},
               {"ad_unit_name", e.adUnitId},
-              {"value", DoubleText(e.value)},
+              {"value", e.value},
               {"currency", e.currency}});
+  // Attribution hears the revenue of every shown ad as well.
+  if (Kestrel::Tracking::ITracking* tracking = app::AppServices::Of(GetEngine()).tracking.get()) {
+    tracking->TrackAdRevenue({.source = "applovin_max_sdk",
+                              .revenue = e.value,
+                              .currency = e.currency,
+                              .network = e.adSource,
+                              .unit = e.adUnitId,
+                              .placement = e.adPlacement});
+  }
 }
