@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,8 +56,10 @@ struct BinaryRun {
   std::string out;
 };
 
-BinaryRun RunBinary(const Scratch& s, const std::string& args) {
-  const std::string cmd = s.Env() + CABOOSE_BINARY + " " + args + " 2>&1";
+// limitSeconds > 0: the run is killed after that long (for a fault that would make it wait forever).
+BinaryRun RunBinary(const Scratch& s, const std::string& args, int limitSeconds = 0) {
+  const std::string limit = limitSeconds > 0 ? "timeout -k 5 " + std::to_string(limitSeconds) + " " : "";
+  const std::string cmd = s.Env() + limit + CABOOSE_BINARY + " " + args + " 2>&1";
   BinaryRun r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -211,5 +214,55 @@ TEST(GameStartup, SigtermDuringPlayQuitsNormallyAndSaves) {
     EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << text;
     EXPECT_NE(text.find("(interrupted)"), std::string::npos) << text;
     EXPECT_EQ(Occurrences(text, "GameManager saved the profiles on quit"), 1u) << text;
+  }
+}
+
+// The maps the data names are held to the map files before anything starts: one case per way a
+// named map can fail, each naming the data field and the map, and the player data left alone.
+TEST(GameStartup, EveryMapTheDataNamesMustLoadBeforeThePlayerDataIsOpened) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& assets)> breakIt;
+    std::vector<std::string> expected;
+  };
+  const auto editJson = [](const fs::path& file, const std::function<void(nlohmann::json&)>& edit) {
+    nlohmann::json j = ReadJson(file);
+    edit(j);
+    WriteText(file, j.dump(2));
+  };
+  const std::vector<Case> cases = {
+      {"missing map file", [](const fs::path& a) { fs::remove(a / "maps/snowfield_junction.json"); },
+       {"data/game_config.json /maps/1: expected a map maps/snowfield_junction.json, found no such file"}},
+      {"map without a track",
+       [&editJson](const fs::path& a) {
+         editJson(a / "maps/snowfield_junction.json", [](nlohmann::json& j) { j.erase("track"); });
+       },
+       {"maps/snowfield_junction.json: ", "data/game_config.json /maps/1: expected a map that loads"}},
+      {"Boss Hunt list naming a campaign map",
+       [&editJson](const fs::path& a) {
+         editJson(a / "data/game_config.json", [](nlohmann::json& j) { j["bossRaidMaps"][0] = "frozen_lake"; });
+       },
+       {"data/game_config.json /bossRaidMaps/0: expected a BossHunt map, maps/frozen_lake.json is a Normal map"}},
+      {"map file that is a named pipe",
+       [](const fs::path& a) {
+         fs::remove(a / "maps/snowfield_junction.json");
+         ASSERT_EQ(::mkfifo((a / "maps/snowfield_junction.json").c_str(), 0600), 0);
+       },
+       {"maps/snowfield_junction.json: (root): expected a map file, found a named pipe (FIFO)",
+        "data/game_config.json /maps/1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scratch s(std::string("named-map-") + std::to_string(&c - cases.data()));
+    const fs::path assets = s.Dir() / "assets";
+    fs::copy(ShippedAssets(), assets, fs::copy_options::recursive);
+    c.breakIt(assets);
+    // Nothing writes to the pipe: a start that opened it would wait for ever.
+    const BinaryRun r = RunBinary(
+        s, "--headless --seconds 1 --assets " + assets.string() + " --data-dir " + s.DataDir().string(), 120);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("the battle content in " + assets.string() + " cannot be used"), std::string::npos) << r.out;
+    for (const std::string& text : c.expected) EXPECT_NE(r.out.find(text), std::string::npos) << text << "\n" << r.out;
+    EXPECT_FALSE(fs::exists(s.DataDir())) << "a game that cannot start leaves the player data alone";
   }
 }
