@@ -9,6 +9,7 @@
 
 #include "app/app_scenes.h"
 #include "app/app_services.h"
+#include "app/game_bootstrap.h"
 #include "app/game_sound.h"
 #include "cli/command_line.h"
 #include "app/game_manager.h"
@@ -195,7 +196,7 @@ int RunApplication(const std::vector<std::string>& args) {
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
   log.Write(engine::LogLevel::Info, "app", "Caboose Siege " CABOOSE_VERSION " headless, data in " + dataDir.string());
-  const HeadlessResult r = RunHeadless(eng, o.seconds, g_stop);
+  const HeadlessResult r = RunHeadless(eng, o.seconds, g_stop, [] { return GameBootstrap::IsBootstrapFinished(); });
   // The end of --seconds and SIGINT/SIGTERM (which only set the flag) both quit normally.
   GameQuit();
   if (!eng.Prefs()->Flush()) {
@@ -204,7 +205,8 @@ int RunApplication(const std::vector<std::string>& args) {
   }
   log.Write(engine::LogLevel::Info, "app",
             "Ran " + std::to_string(r.frames) + " frames, " + std::to_string(r.gameSeconds) + " s of game time" +
-                (r.interrupted ? " (interrupted)" : ""));
+                (r.interrupted ? " (interrupted)" : "") + ", after " + std::to_string(r.startupFrames) +
+                " frames (" + std::to_string(r.startupSeconds) + " s) of start-up");
   return scriptFailed() ? 1 : 0;
 }
 

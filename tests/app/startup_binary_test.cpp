@@ -19,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "services/remote_config/http_test_server.h"
 #include "support/shipped_assets.h"
 
 namespace fs = std::filesystem;
@@ -264,5 +265,45 @@ TEST(GameStartup, EveryMapTheDataNamesMustLoadBeforeThePlayerDataIsOpened) {
     EXPECT_NE(r.out.find("the battle content in " + assets.string() + " cannot be used"), std::string::npos) << r.out;
     for (const std::string& text : c.expected) EXPECT_NE(r.out.find(text), std::string::npos) << text << "\n" << r.out;
     EXPECT_FALSE(fs::exists(s.DataDir())) << "a game that cannot start leaves the player data alone";
+  }
+}
+
+// With a remote-configuration address, start-up waits in real time for the fetch (or its
+// time-out) and the ads, and only then are the run's seconds played.
+TEST(GameStartup, HeadlessWithARemoteAddressFinishesStartUpAndThenPlaysItsSeconds) {
+  struct Case {
+    const char* name;
+    HttpTestServer::Reply reply;
+    int timeoutSeconds;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"answer after 1.5 s",
+       {.body = R"({"inter_ads_interval": 45})", .delay = std::chrono::milliseconds(1500)},
+       5,
+       {"inter_ads_interval = 45", "Fetch completed successfully!"}},
+      {"no answer before the time-out", {.neverAnswer = true}, 1, {"REMOTE CONFIG : fetch from", " failed : "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scratch s(std::string("remote-") + std::to_string(&c - cases));
+    HttpTestServer server(c.reply);
+    const fs::path settings = s.Dir() / "settings.json";
+    WriteText(settings, nlohmann::json{{"remote_config", {{"url", server.Url()}, {"timeout_seconds", c.timeoutSeconds}}}}
+                            .dump());
+    const auto started = std::chrono::steady_clock::now();
+    const BinaryRun r = RunBinary(
+        s, "--headless --seconds 2 --config " + settings.string() + " --data-dir " + s.DataDir().string(), 120);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(server.RequestCount(), 1);
+    for (const std::string& text : c.expected) {
+      EXPECT_NE(r.out.find(text), std::string::npos) << text << "\n" << r.out;
+      EXPECT_LT(r.out.find(text), r.out.find("GameBootstrap Finished")) << text << " comes before the end of start-up";
+    }
+    EXPECT_EQ(Occurrences(r.out, "GameBootstrap Finished"), 1u) << r.out;
+    EXPECT_EQ(Occurrences(r.out, "Tracking event enter_game"), 1u) << r.out;
+    EXPECT_NE(r.out.find("Ran 120 frames, 2.000000 s of game time, after "), std::string::npos) << r.out;
+    EXPECT_GE(wall, c.timeoutSeconds == 1 ? 1.0 : 1.5) << "the wait is in real time";
   }
 }
