@@ -79,8 +79,8 @@ int RunWindow(engine::Engine& eng, const LaunchOptions& o, const std::filesystem
     eng.Prefs()->Flush();
   };
   hooks.onResume = [] { GamePause(false); };
-  // Closing the window, --seconds running out and SIGINT/SIGTERM (SDL turns them into a quit
-  // event) all end here.
+  // Closing the window, --seconds running out and SIGINT/SIGTERM (our handler, installed before
+  // SDL's, raises quitRequested) all end here.
   hooks.onQuit = [] { GameQuit(); };
   const frontend::WindowRunResult r = frontend::RunWindowed(eng, wo, hooks);
   if (r.status != 0) std::cerr << "caboose-siege: " << r.error << "\n";
@@ -97,6 +97,16 @@ int RunApplication(const std::vector<std::string>& args) {
   const LaunchOptions& o = parsed.options;
   if (o.sim) return RunSimCommand(*o.sim, o.sim->assetsDir.empty() ? AssetsDir() : o.sim->assetsDir);
 
+  // Before anything is read: a termination during start-up only raises the flag, and start-up
+  // ends cleanly at its next step, without opening the player's data if it was not open yet.
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
+  auto stoppedBeforeStart = [] {
+    if (!g_stop.load()) return false;
+    std::cerr << "caboose-siege: stopped during start-up; the player data was not opened\n";
+    return true;
+  };
+
   std::optional<PlayScript> script;
   if (!o.script.empty()) {
     script = LoadPlayScript(o.script);
@@ -106,6 +116,7 @@ int RunApplication(const std::vector<std::string>& args) {
       return EXIT_USAGE;
     }
   }
+  if (stoppedBeforeStart()) return 0;
 
   const std::filesystem::path assetsDir = o.assetsDir.empty() ? AssetsDir() : o.assetsDir;
   std::string error;
@@ -115,6 +126,7 @@ int RunApplication(const std::vector<std::string>& args) {
     std::cerr << "caboose-siege: " << error << "\n";
     return 1;
   }
+  if (stoppedBeforeStart()) return 0;
 
   // A game that cannot read its data says what is wrong and does not start on part of it.
   StartupData startup = LoadStartupData(assetsDir);
@@ -123,6 +135,7 @@ int RunApplication(const std::vector<std::string>& args) {
     for (const std::string& line : startup.errors) std::cerr << "  " << line << "\n";
     return 1;
   }
+  if (stoppedBeforeStart()) return 0;
 
   if (!o.headless && !frontend::DisplayAvailable()) {
     std::cerr << "caboose-siege: " << frontend::NO_DISPLAY_MESSAGE << "\n";
@@ -150,6 +163,8 @@ int RunApplication(const std::vector<std::string>& args) {
     for (const std::string& line : battleErrors) std::cerr << "  " << line << "\n";
     return 1;
   }
+
+  if (stoppedBeforeStart()) return 0;
 
   // Only once every piece of the game's data is known good: a game that cannot start leaves the
   // player's data as it is (not created, not moved aside).
@@ -193,8 +208,6 @@ int RunApplication(const std::vector<std::string>& args) {
     return scriptFailed() && status == 0 ? 1 : status;
   }
 
-  std::signal(SIGINT, OnStopSignal);
-  std::signal(SIGTERM, OnStopSignal);
   log.Write(engine::LogLevel::Info, "app", "Caboose Siege " CABOOSE_VERSION " headless, data in " + dataDir.string());
   const HeadlessResult r = RunHeadless(eng, o.seconds, g_stop, [] { return GameBootstrap::IsBootstrapFinished(); });
   // The end of --seconds and SIGINT/SIGTERM (which only set the flag) both quit normally.

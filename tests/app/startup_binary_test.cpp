@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -76,6 +77,16 @@ nlohmann::json ReadJson(const fs::path& file) {
   return nlohmann::json::parse(in);
 }
 void WriteText(const fs::path& file, const std::string& text) { std::ofstream(file) << text; }
+
+// The child's mask of caught signals, from /proc; 0 when it cannot be read.
+std::uint64_t CaughtSignals(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("SigCgt:", 0) == 0) return std::stoull(line.substr(7), nullptr, 16);
+  }
+  return 0;
+}
 
 }  // namespace
 
@@ -305,5 +316,54 @@ TEST(GameStartup, HeadlessWithARemoteAddressFinishesStartUpAndThenPlaysItsSecond
     EXPECT_EQ(Occurrences(r.out, "Tracking event enter_game"), 1u) << r.out;
     EXPECT_NE(r.out.find("Ran 120 frames, 2.000000 s of game time, after "), std::string::npos) << r.out;
     EXPECT_GE(wall, c.timeoutSeconds == 1 ? 1.0 : 1.5) << "the wait is in real time";
+  }
+}
+
+// A termination once the handler is in place but before the player data is open: a clean exit,
+// and the player data not even created.
+TEST(GameStartup, ATerminationBeforeThePlayerDataIsOpenEndsCleanlyWithoutOpeningIt) {
+  for (int sig : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(sig == SIGTERM ? "SIGTERM" : "SIGINT");
+    Scratch s("early-signal");
+    int out[2];
+    ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
+    const std::string config = "XDG_CONFIG_HOME=" + (s.Dir() / "cfg").string();
+    const std::string dataDir = s.DataDir().string();
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::dup2(out[1], 1);
+      ::dup2(out[1], 2);
+      ::putenv(const_cast<char*>(config.c_str()));
+      ::execl(CABOOSE_BINARY, CABOOSE_BINARY, "--headless", "--data-dir", dataDir.c_str(), nullptr);
+      ::_exit(127);
+    }
+    ::close(out[1]);
+    const std::uint64_t bit = std::uint64_t{1} << (sig - 1);
+    bool signalled = false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    std::string text;
+    char buf[4096];
+    // Draining the output as it comes, so that the child never waits on a full pipe.
+    ::fcntl(out[0], F_SETFL, O_NONBLOCK);
+    while (!signalled && std::chrono::steady_clock::now() < end) {
+      for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
+      if (CaughtSignals(pid) & bit) {
+        ::kill(pid, sig);
+        signalled = true;
+      } else {
+        ::usleep(200);
+      }
+    }
+    if (!signalled) ::kill(pid, SIGKILL);
+    ::fcntl(out[0], F_SETFL, 0);
+    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
+    ::close(out[0]);
+    int raw = 0;
+    ::waitpid(pid, &raw, 0);
+    ASSERT_TRUE(signalled) << text;
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << text;
+    EXPECT_NE(text.find("stopped during start-up; the player data was not opened"), std::string::npos) << text;
+    EXPECT_FALSE(fs::exists(s.DataDir())) << text;
   }
 }
