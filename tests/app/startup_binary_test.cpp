@@ -78,6 +78,30 @@ nlohmann::json ReadJson(const fs::path& file) {
 }
 void WriteText(const fs::path& file, const std::string& text) { std::ofstream(file) << text; }
 
+// The binary started headless without an end of its own; its output (stdout and stderr) is read
+// from `fd`. -1 when it could not be started.
+pid_t StartHeadless(const Scratch& s, int& fd) {
+  int out[2];
+  if (::pipe2(out, O_CLOEXEC) != 0) return -1;
+  const std::string config = "XDG_CONFIG_HOME=" + (s.Dir() / "cfg").string();
+  const std::string dataDir = s.DataDir().string();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(out[1], 1);
+    ::dup2(out[1], 2);
+    ::putenv(const_cast<char*>(config.c_str()));
+    ::execl(CABOOSE_BINARY, CABOOSE_BINARY, "--headless", "--data-dir", dataDir.c_str(), nullptr);
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  if (pid < 0) {
+    ::close(out[0]);
+    return -1;
+  }
+  fd = out[0];
+  return pid;
+}
+
 // The child's mask of caught signals, from /proc; 0 when it cannot be read.
 std::uint64_t CaughtSignals(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -178,29 +202,18 @@ TEST(GameStartup, SigtermDuringPlayQuitsNormallyAndSaves) {
   for (int sig : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(sig == SIGTERM ? "SIGTERM" : "SIGINT");
     Scratch s("signal");
-    int out[2];
-    ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
-    const std::string config = "XDG_CONFIG_HOME=" + (s.Dir() / "cfg").string();
-    const std::string dataDir = s.DataDir().string();
-    const pid_t pid = ::fork();
+    int output = -1;
+    const pid_t pid = StartHeadless(s, output);
     ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      ::dup2(out[1], 1);
-      ::dup2(out[1], 2);
-      ::putenv(const_cast<char*>(config.c_str()));
-      ::execl(CABOOSE_BINARY, CABOOSE_BINARY, "--headless", "--data-dir", dataDir.c_str(), nullptr);
-      ::_exit(127);
-    }
-    ::close(out[1]);
     std::string text;
     bool entered = false, signalled = false;
     std::chrono::steady_clock::time_point enteredAt;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     for (;;) {
-      pollfd p{out[0], POLLIN, 0};
+      pollfd p{output, POLLIN, 0};
       if (::poll(&p, 1, 100) > 0) {
         char buf[4096];
-        const ssize_t n = ::read(out[0], buf, sizeof buf);
+        const ssize_t n = ::read(output, buf, sizeof buf);
         if (n <= 0) break;
         text.append(buf, static_cast<std::size_t>(n));
       }
@@ -219,7 +232,7 @@ TEST(GameStartup, SigtermDuringPlayQuitsNormallyAndSaves) {
         break;
       }
     }
-    ::close(out[0]);
+    ::close(output);
     int raw = 0;
     ::waitpid(pid, &raw, 0);
     ASSERT_TRUE(signalled) << text;
@@ -325,29 +338,18 @@ TEST(GameStartup, ATerminationBeforeThePlayerDataIsOpenEndsCleanlyWithoutOpening
   for (int sig : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(sig == SIGTERM ? "SIGTERM" : "SIGINT");
     Scratch s("early-signal");
-    int out[2];
-    ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
-    const std::string config = "XDG_CONFIG_HOME=" + (s.Dir() / "cfg").string();
-    const std::string dataDir = s.DataDir().string();
-    const pid_t pid = ::fork();
+    int output = -1;
+    const pid_t pid = StartHeadless(s, output);
     ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      ::dup2(out[1], 1);
-      ::dup2(out[1], 2);
-      ::putenv(const_cast<char*>(config.c_str()));
-      ::execl(CABOOSE_BINARY, CABOOSE_BINARY, "--headless", "--data-dir", dataDir.c_str(), nullptr);
-      ::_exit(127);
-    }
-    ::close(out[1]);
     const std::uint64_t bit = std::uint64_t{1} << (sig - 1);
     bool signalled = false;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     std::string text;
     char buf[4096];
     // Draining the output as it comes, so that the child never waits on a full pipe.
-    ::fcntl(out[0], F_SETFL, O_NONBLOCK);
+    ::fcntl(output, F_SETFL, O_NONBLOCK);
     while (!signalled && std::chrono::steady_clock::now() < end) {
-      for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
+      for (ssize_t n; (n = ::read(output, buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
       if (CaughtSignals(pid) & bit) {
         ::kill(pid, sig);
         signalled = true;
@@ -356,9 +358,9 @@ TEST(GameStartup, ATerminationBeforeThePlayerDataIsOpenEndsCleanlyWithoutOpening
       }
     }
     if (!signalled) ::kill(pid, SIGKILL);
-    ::fcntl(out[0], F_SETFL, 0);
-    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
-    ::close(out[0]);
+    ::fcntl(output, F_SETFL, 0);
+    for (ssize_t n; (n = ::read(output, buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
+    ::close(output);
     int raw = 0;
     ::waitpid(pid, &raw, 0);
     ASSERT_TRUE(signalled) << text;
