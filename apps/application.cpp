@@ -9,6 +9,7 @@
 
 #include "app/app_scenes.h"
 #include "app/app_services.h"
+#include "app/game_bootstrap.h"
 #include "app/game_sound.h"
 #include "cli/command_line.h"
 #include "app/game_manager.h"
@@ -82,8 +83,8 @@ int RunWindow(engine::Engine& eng, const LaunchOptions& o, const std::filesystem
     AppServices::Of(eng).tracking->Flush();
   };
   hooks.onResume = [] { GamePause(false); };
-  // Closing the window, --seconds running out and SIGINT/SIGTERM (SDL turns them into a quit
-  // event) all end here.
+  // Closing the window, --seconds running out and SIGINT/SIGTERM (our handler, installed before
+  // SDL's, raises quitRequested) all end here.
   hooks.onQuit = [] { GameQuit(); };
   const frontend::WindowRunResult r = frontend::RunWindowed(eng, wo, hooks);
   if (r.status != 0) std::cerr << "caboose-siege: " << r.error << "\n";
@@ -100,6 +101,16 @@ int RunApplication(const std::vector<std::string>& args) {
   const LaunchOptions& o = parsed.options;
   if (o.sim) return RunSimCommand(*o.sim, o.sim->assetsDir.empty() ? AssetsDir() : o.sim->assetsDir);
 
+  // Before anything is read: a termination during start-up only raises the flag, and start-up
+  // ends cleanly at its next step, without opening the player's data if it was not open yet.
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
+  auto stoppedBeforeStart = [] {
+    if (!g_stop.load()) return false;
+    std::cerr << "caboose-siege: stopped during start-up; the player data was not opened\n";
+    return true;
+  };
+
   std::optional<PlayScript> script;
   if (!o.script.empty()) {
     script = LoadPlayScript(o.script);
@@ -109,6 +120,7 @@ int RunApplication(const std::vector<std::string>& args) {
       return EXIT_USAGE;
     }
   }
+  if (stoppedBeforeStart()) return 0;
 
   const std::filesystem::path assetsDir = o.assetsDir.empty() ? AssetsDir() : o.assetsDir;
   std::string error;
@@ -118,6 +130,7 @@ int RunApplication(const std::vector<std::string>& args) {
     std::cerr << "caboose-siege: " << error << "\n";
     return 1;
   }
+  if (stoppedBeforeStart()) return 0;
 
   // A game that cannot read its data says what is wrong and does not start on part of it.
   StartupData startup = LoadStartupData(assetsDir);
@@ -126,6 +139,7 @@ int RunApplication(const std::vector<std::string>& args) {
     for (const std::string& line : startup.errors) std::cerr << "  " << line << "\n";
     return 1;
   }
+  if (stoppedBeforeStart()) return 0;
 
   if (!o.headless && !frontend::DisplayAvailable()) {
     std::cerr << "caboose-siege: " << frontend::NO_DISPLAY_MESSAGE << "\n";
@@ -154,6 +168,8 @@ int RunApplication(const std::vector<std::string>& args) {
     for (const std::string& line : battleErrors) std::cerr << "  " << line << "\n";
     return 1;
   }
+
+  if (stoppedBeforeStart()) return 0;
 
   // Only once every piece of the game's data is known good: a game that cannot start leaves the
   // player's data as it is (not created, not moved aside).
@@ -198,10 +214,8 @@ int RunApplication(const std::vector<std::string>& args) {
     return scriptFailed() && status == 0 ? 1 : status;
   }
 
-  std::signal(SIGINT, OnStopSignal);
-  std::signal(SIGTERM, OnStopSignal);
   log.Write(engine::LogLevel::Info, "app", "Caboose Siege " CABOOSE_VERSION " headless, data in " + dataDir.string());
-  const HeadlessResult r = RunHeadless(eng, o.seconds, g_stop);
+  const HeadlessResult r = RunHeadless(eng, o.seconds, g_stop, [] { return GameBootstrap::IsBootstrapFinished(); });
   // The end of --seconds and SIGINT/SIGTERM (which only set the flag) both quit normally.
   GameQuit();
   if (!eng.Prefs()->Flush()) {
@@ -210,7 +224,8 @@ int RunApplication(const std::vector<std::string>& args) {
   }
   log.Write(engine::LogLevel::Info, "app",
             "Ran " + std::to_string(r.frames) + " frames, " + std::to_string(r.gameSeconds) + " s of game time" +
-                (r.interrupted ? " (interrupted)" : ""));
+                (r.interrupted ? " (interrupted)" : "") + ", after " + std::to_string(r.startupFrames) +
+                " frames (" + std::to_string(r.startupSeconds) + " s) of start-up");
   return scriptFailed() ? 1 : 0;
 }
 

@@ -9,6 +9,8 @@
 #include "battle/train/train_template.h"
 #include "core/pool/fast_pool_manager.h"
 #include "core/tick/tick_manager.h"
+#include "data/game_config.h"
+#include "data/game_data_set.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/resources.h"
@@ -38,8 +40,14 @@ std::vector<std::string> RegisterBattle(engine::Engine& eng, const std::filesyst
   std::vector<std::string> errors;
   if (!data) errors.push_back("the battle needs the game data");
 
-  // The unit templates, the zombies' machines and the maps (checked against the models).
-  BattleContent content = LoadBattleContent(assetsDir, eng, data.get(), LoadAndRegisterMapScenes);
+  // The unit templates, the zombies' machines and the maps (checked against the models, and every
+  // map the data names against the maps that loaded).
+  std::shared_ptr<const GameConfig> config = data ? data->Get<GameConfig>() : nullptr;
+  const MapSceneRegistration registerMaps = [config](engine::Engine& e, const std::filesystem::path& dir,
+                                                     const engine::ModelLibrary* models) {
+    return LoadAndRegisterMapScenes(e, dir, models, config.get());
+  };
+  BattleContent content = LoadBattleContent(assetsDir, eng, data.get(), registerMaps);
   for (std::string& e : content.errors) errors.push_back(std::move(e));
   if (!eng.GetResources().Has(TRAIN_TEMPLATE_NAME)) RegisterTrainTemplate(eng.GetResources());
   return errors;

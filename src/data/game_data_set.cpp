@@ -2,17 +2,16 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <system_error>
 
 #include "data/data_files.h"
 #include "data/schema/data_reader.h"
 #include "data/schema/value_rule.h"
+#include "engine/file_text.h"
 
 namespace fs = std::filesystem;
 
@@ -34,25 +33,13 @@ struct LoadState {
   }
 };
 
-std::optional<std::string> ReadText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return text.str();
-}
-
 void LoadDocument(const DataFileSpec& spec, const fs::path& assetsDir, const std::string& relative, GameDataSet& set,
                   LoadState& state) {
   DataReader reader(relative);
-  const fs::path file = assetsDir / relative;
-  std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) {
-    reader.Error("", "missing file; expected a JSON object (" + std::string(spec.typeName) + ")");
-  } else if (auto text = ReadText(file); !text) {
-    reader.Error("", "unreadable file; expected a JSON object (" + std::string(spec.typeName) + ")");
-  } else if (auto document = ParseDataDocument(*text, reader)) {
+  const engine::FileText file = engine::ReadFileText(assetsDir / relative);
+  if (!file.Ok()) {
+    reader.Error("", file.problem + "; expected a JSON object (" + std::string(spec.typeName) + ")");
+  } else if (auto document = ParseDataDocument(*file.text, reader)) {
     // A field written twice has already failed the file while parsing; still report the rest.
     spec.load(reader, *document, set);
   }
@@ -78,16 +65,19 @@ void LoadVariants(const DataFileSpec& spec, const fs::path& assetsDir, GameDataS
   const std::string folder(spec.path);
   const std::string expectation = "expected files variant_0.json, variant_1.json, ... (" + std::string(spec.typeName) +
                                   ") numbered from 0 without gaps";
-  std::error_code ec;
-  if (!fs::is_directory(assetsDir / folder, ec)) {
-    state.errors.push_back(DataError{folder, "", "missing folder; " + expectation});
+  if (const engine::FileKind kind = engine::KindOfPath(assetsDir / folder); kind != engine::FileKind::Folder) {
+    const std::string what = kind == engine::FileKind::Missing ? std::string("missing folder")
+                                                               : std::string(engine::FileKindName(kind)) + ", not a folder";
+    state.errors.push_back(DataError{folder, "", what + "; " + expectation});
     return;
   }
   std::map<int, std::string> variants;
   std::vector<std::string> strays;
+  std::error_code ec;
   for (const auto& entry : fs::directory_iterator(assetsDir / folder, ec)) {
     const std::string name = entry.path().filename().string();
-    if (auto index = VariantIndex(name); index && entry.is_regular_file()) {
+    // By name alone: a variant that is not a plain file is reported as what it is when it is read.
+    if (auto index = VariantIndex(name)) {
       variants.emplace(*index, name);
     } else {
       strays.push_back(name);

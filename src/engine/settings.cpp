@@ -1,20 +1,23 @@
 #include "engine/settings.h"
 
-#include <fstream>
-#include <sstream>
+#include "engine/file_text.h"
 
 namespace engine {
 
 namespace {
+// A folder, a pipe or a link loop in a settings file's place is reported, not taken for no file.
+bool Absent(const std::filesystem::path& file) {
+  const FileKind kind = KindOfPath(file);
+  return kind == FileKind::Missing || kind == FileKind::BrokenLink;
+}
+
 std::optional<nlohmann::json> ReadObject(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot read settings file " + file.string();
+  const FileText text = ReadFileText(file);
+  if (!text.Ok()) {
+    error = "cannot read settings file " + file.string() + " (" + text.problem + ")";
     return std::nullopt;
   }
-  std::stringstream buf;
-  buf << in.rdbuf();
-  nlohmann::json j = nlohmann::json::parse(buf.str(), nullptr, false);
+  nlohmann::json j = nlohmann::json::parse(*text.text, nullptr, false);
   if (j.is_discarded()) {
     error = "settings file " + file.string() + " is not valid JSON";
     return std::nullopt;
@@ -30,9 +33,8 @@ std::optional<nlohmann::json> ReadObject(const std::filesystem::path& file, std:
 std::optional<Settings> Settings::Load(const std::filesystem::path& defaultsFile, const std::filesystem::path& userFile,
                                        bool userFileRequired, std::string& error) {
   Settings s;
-  std::error_code ec;
   if (!defaultsFile.empty()) {
-    if (std::filesystem::exists(defaultsFile, ec)) {
+    if (!Absent(defaultsFile)) {
       auto d = ReadObject(defaultsFile, error);
       if (!d) return std::nullopt;
       s.values_ = std::move(*d);
@@ -41,7 +43,7 @@ std::optional<Settings> Settings::Load(const std::filesystem::path& defaultsFile
     }
   }
   if (!userFile.empty()) {
-    if (std::filesystem::exists(userFile, ec)) {
+    if (!Absent(userFile)) {
       auto u = ReadObject(userFile, error);
       if (!u) return std::nullopt;
       s.Compare(*u, userFile);

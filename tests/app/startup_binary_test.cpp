@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -58,8 +60,10 @@ struct BinaryRun {
   std::string out;
 };
 
-BinaryRun RunBinary(const Scratch& s, const std::string& args) {
-  const std::string cmd = s.Env() + CABOOSE_BINARY + " " + args + " 2>&1";
+// limitSeconds > 0: the run is killed after that long (for a fault that would make it wait forever).
+BinaryRun RunBinary(const Scratch& s, const std::string& args, int limitSeconds = 0) {
+  const std::string limit = limitSeconds > 0 ? "timeout -k 5 " + std::to_string(limitSeconds) + " " : "";
+  const std::string cmd = s.Env() + limit + CABOOSE_BINARY + " " + args + " 2>&1";
   BinaryRun r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -75,6 +79,40 @@ nlohmann::json ReadJson(const fs::path& file) {
   return nlohmann::json::parse(in);
 }
 void WriteText(const fs::path& file, const std::string& text) { std::ofstream(file) << text; }
+
+// The binary started headless without an end of its own; its output (stdout and stderr) is read
+// from `fd`. -1 when it could not be started.
+pid_t StartHeadless(const Scratch& s, int& fd) {
+  int out[2];
+  if (::pipe2(out, O_CLOEXEC) != 0) return -1;
+  const std::string config = "XDG_CONFIG_HOME=" + (s.Dir() / "cfg").string();
+  const std::string dataDir = s.DataDir().string();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(out[1], 1);
+    ::dup2(out[1], 2);
+    ::putenv(const_cast<char*>(config.c_str()));
+    ::execl(CABOOSE_BINARY, CABOOSE_BINARY, "--headless", "--data-dir", dataDir.c_str(), nullptr);
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  if (pid < 0) {
+    ::close(out[0]);
+    return -1;
+  }
+  fd = out[0];
+  return pid;
+}
+
+// The child's mask of caught signals, from /proc; 0 when it cannot be read.
+std::uint64_t CaughtSignals(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("SigCgt:", 0) == 0) return std::stoull(line.substr(7), nullptr, 16);
+  }
+  return 0;
+}
 
 }  // namespace
 
@@ -166,29 +204,18 @@ TEST(GameStartup, SigtermDuringPlayQuitsNormallyAndSaves) {
   for (int sig : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(sig == SIGTERM ? "SIGTERM" : "SIGINT");
     Scratch s("signal");
-    int out[2];
-    ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
-    const std::string config = "XDG_CONFIG_HOME=" + (s.Dir() / "cfg").string();
-    const std::string dataDir = s.DataDir().string();
-    const pid_t pid = ::fork();
+    int output = -1;
+    const pid_t pid = StartHeadless(s, output);
     ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      ::dup2(out[1], 1);
-      ::dup2(out[1], 2);
-      ::putenv(const_cast<char*>(config.c_str()));
-      ::execl(CABOOSE_BINARY, CABOOSE_BINARY, "--headless", "--data-dir", dataDir.c_str(), nullptr);
-      ::_exit(127);
-    }
-    ::close(out[1]);
     std::string text;
     bool entered = false, signalled = false;
     std::chrono::steady_clock::time_point enteredAt;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     for (;;) {
-      pollfd p{out[0], POLLIN, 0};
+      pollfd p{output, POLLIN, 0};
       if (::poll(&p, 1, 100) > 0) {
         char buf[4096];
-        const ssize_t n = ::read(out[0], buf, sizeof buf);
+        const ssize_t n = ::read(output, buf, sizeof buf);
         if (n <= 0) break;
         text.append(buf, static_cast<std::size_t>(n));
       }
@@ -207,7 +234,7 @@ TEST(GameStartup, SigtermDuringPlayQuitsNormallyAndSaves) {
         break;
       }
     }
-    ::close(out[0]);
+    ::close(output);
     int raw = 0;
     ::waitpid(pid, &raw, 0);
     ASSERT_TRUE(signalled) << text;
@@ -289,4 +316,132 @@ TEST(GameAnalytics, WithCollectionOffNothingIsWrittenOrSent) {
   EXPECT_TRUE(fs::exists(s.DataDir()));
   EXPECT_FALSE(fs::exists(s.DataDir() / "analytics"));
   EXPECT_EQ(server.ConnectionCount(), 0);
+}
+
+// The maps the data names are held to the map files before anything starts: one case per way a
+// named map can fail, each naming the data field and the map, and the player data left alone.
+TEST(GameStartup, EveryMapTheDataNamesMustLoadBeforeThePlayerDataIsOpened) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path& assets)> breakIt;
+    std::vector<std::string> expected;
+  };
+  const auto editJson = [](const fs::path& file, const std::function<void(nlohmann::json&)>& edit) {
+    nlohmann::json j = ReadJson(file);
+    edit(j);
+    WriteText(file, j.dump(2));
+  };
+  const std::vector<Case> cases = {
+      {"missing map file", [](const fs::path& a) { fs::remove(a / "maps/snowfield_junction.json"); },
+       {"data/game_config.json /maps/1: expected a map maps/snowfield_junction.json, found no such file"}},
+      {"map without a track",
+       [&editJson](const fs::path& a) {
+         editJson(a / "maps/snowfield_junction.json", [](nlohmann::json& j) { j.erase("track"); });
+       },
+       {"maps/snowfield_junction.json: ", "data/game_config.json /maps/1: expected a map that loads"}},
+      {"Boss Hunt list naming a campaign map",
+       [&editJson](const fs::path& a) {
+         editJson(a / "data/game_config.json", [](nlohmann::json& j) { j["bossRaidMaps"][0] = "frozen_lake"; });
+       },
+       {"data/game_config.json /bossRaidMaps/0: expected a BossHunt map, maps/frozen_lake.json is a Normal map"}},
+      {"map file that is a named pipe",
+       [](const fs::path& a) {
+         fs::remove(a / "maps/snowfield_junction.json");
+         ASSERT_EQ(::mkfifo((a / "maps/snowfield_junction.json").c_str(), 0600), 0);
+       },
+       {"maps/snowfield_junction.json: (root): expected a map file, found a named pipe (FIFO)",
+        "data/game_config.json /maps/1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scratch s(std::string("named-map-") + std::to_string(&c - cases.data()));
+    const fs::path assets = s.Dir() / "assets";
+    fs::copy(ShippedAssets(), assets, fs::copy_options::recursive);
+    c.breakIt(assets);
+    // Nothing writes to the pipe: a start that opened it would wait for ever.
+    const BinaryRun r = RunBinary(
+        s, "--headless --seconds 1 --assets " + assets.string() + " --data-dir " + s.DataDir().string(), 120);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("the battle content in " + assets.string() + " cannot be used"), std::string::npos) << r.out;
+    for (const std::string& text : c.expected) EXPECT_NE(r.out.find(text), std::string::npos) << text << "\n" << r.out;
+    EXPECT_FALSE(fs::exists(s.DataDir())) << "a game that cannot start leaves the player data alone";
+  }
+}
+
+// With a remote-configuration address, start-up waits in real time for the fetch (or its
+// time-out) and the ads, and only then are the run's seconds played.
+TEST(GameStartup, HeadlessWithARemoteAddressFinishesStartUpAndThenPlaysItsSeconds) {
+  struct Case {
+    const char* name;
+    HttpTestServer::Reply reply;
+    int timeoutSeconds;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"answer after 1.5 s",
+       {.body = R"({"inter_ads_interval": 45})", .delay = std::chrono::milliseconds(1500)},
+       5,
+       {"inter_ads_interval = 45", "Fetch completed successfully!"}},
+      {"no answer before the time-out", {.neverAnswer = true}, 1, {"REMOTE CONFIG : fetch from", " failed : "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scratch s(std::string("remote-") + std::to_string(&c - cases));
+    HttpTestServer server(c.reply);
+    const fs::path settings = s.Dir() / "settings.json";
+    WriteText(settings, nlohmann::json{{"remote_config", {{"url", server.Url()}, {"timeout_seconds", c.timeoutSeconds}}}}
+                            .dump());
+    const auto started = std::chrono::steady_clock::now();
+    const BinaryRun r = RunBinary(
+        s, "--headless --seconds 2 --config " + settings.string() + " --data-dir " + s.DataDir().string(), 120);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(server.RequestCount(), 1);
+    for (const std::string& text : c.expected) {
+      EXPECT_NE(r.out.find(text), std::string::npos) << text << "\n" << r.out;
+      EXPECT_LT(r.out.find(text), r.out.find("GameBootstrap Finished")) << text << " comes before the end of start-up";
+    }
+    EXPECT_EQ(Occurrences(r.out, "GameBootstrap Finished"), 1u) << r.out;
+    EXPECT_EQ(Occurrences(r.out, "Tracking event enter_game"), 1u) << r.out;
+    EXPECT_NE(r.out.find("Ran 120 frames, 2.000000 s of game time, after "), std::string::npos) << r.out;
+    EXPECT_GE(wall, c.timeoutSeconds == 1 ? 1.0 : 1.5) << "the wait is in real time";
+  }
+}
+
+// A termination once the handler is in place but before the player data is open: a clean exit,
+// and the player data not even created.
+TEST(GameStartup, ATerminationBeforeThePlayerDataIsOpenEndsCleanlyWithoutOpeningIt) {
+  for (int sig : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(sig == SIGTERM ? "SIGTERM" : "SIGINT");
+    Scratch s("early-signal");
+    int output = -1;
+    const pid_t pid = StartHeadless(s, output);
+    ASSERT_GE(pid, 0);
+    const std::uint64_t bit = std::uint64_t{1} << (sig - 1);
+    bool signalled = false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    std::string text;
+    char buf[4096];
+    // Draining the output as it comes, so that the child never waits on a full pipe.
+    ::fcntl(output, F_SETFL, O_NONBLOCK);
+    while (!signalled && std::chrono::steady_clock::now() < end) {
+      for (ssize_t n; (n = ::read(output, buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
+      if (CaughtSignals(pid) & bit) {
+        ::kill(pid, sig);
+        signalled = true;
+      } else {
+        ::usleep(200);
+      }
+    }
+    if (!signalled) ::kill(pid, SIGKILL);
+    ::fcntl(output, F_SETFL, 0);
+    for (ssize_t n; (n = ::read(output, buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
+    ::close(output);
+    int raw = 0;
+    ::waitpid(pid, &raw, 0);
+    ASSERT_TRUE(signalled) << text;
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << text;
+    EXPECT_NE(text.find("stopped during start-up; the player data was not opened"), std::string::npos) << text;
+    EXPECT_FALSE(fs::exists(s.DataDir())) << text;
+  }
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <optional>
 
@@ -146,6 +148,48 @@ TEST(DataLoader, EachKindOfBrokenAssetIsReportedWithFilePathAndExpectation) {
     EXPECT_FALSE(result.Ok());
     EXPECT_EQ(result.data, nullptr) << "never part of the data";
     EXPECT_TRUE(HasError(result, c.file, c.path, c.message)) << JoinDataErrors(result.errors);
+  }
+}
+
+// What stands where a data file or a variant folder belongs is named; none of it is "missing", and
+// a named pipe is never waited on (nothing writes to these).
+TEST(DataLoader, AnEntryThatIsNoFileIsReportedAsWhatItIs) {
+  namespace fs = std::filesystem;
+  const auto replace = [](const std::string& relative, std::function<void(const fs::path&)> make) {
+    return [relative, make](const data_test::ScratchAssets& a) {
+      fs::remove_all(a.Root() / relative);
+      make(a.Root() / relative);
+    };
+  };
+  const auto fifo = [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); };
+  const auto folder = [](const fs::path& p) { fs::create_directory(p); };
+  const auto loop = [](const fs::path& p) { fs::create_symlink(p.filename(), p); };
+  const BrokenCase cases[] = {
+      {"named pipe", replace("data/pet_data.json", fifo), "data/pet_data.json", "",
+       "named pipe (FIFO), not a file; expected a JSON object (PetData)"},
+      {"folder", replace("data/pet_data.json", folder), "data/pet_data.json", "",
+       "folder, not a file; expected a JSON object (PetData)"},
+      {"link loop", replace("data/pet_data.json", loop), "data/pet_data.json", "",
+       "symbolic link loop, not a file; expected a JSON object (PetData)"},
+      {"variant that is a pipe", replace("data/upgrade_data/variant_0.json", fifo), "data/upgrade_data/variant_0.json",
+       "", "named pipe (FIFO), not a file; expected a JSON object (UpgradeData)"},
+      {"variant that is a link loop", replace("data/upgrade_data/variant_0.json", loop),
+       "data/upgrade_data/variant_0.json", "", "symbolic link loop, not a file; expected a JSON object (UpgradeData)"},
+      {"variant folder that is a pipe", replace("data/upgrade_data", fifo), "data/upgrade_data", "",
+       "named pipe (FIFO), not a folder; expected files variant_0.json"},
+      {"variant folder that is a link loop", replace("data/upgrade_data", loop), "data/upgrade_data", "",
+       "symbolic link loop, not a folder; expected files variant_0.json"},
+  };
+  for (const BrokenCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Engine eng{data_test::Quiet()};
+    data_test::ScratchAssets assets(data_test::MinimalAssets());
+    c.breakIt(assets);
+    DataLoadResult result;
+    EXPECT_NO_THROW(result = DataLoader::LoadAll(assets.Root()));
+    EXPECT_FALSE(result.Ok());
+    EXPECT_TRUE(HasError(result, c.file, c.path, c.message)) << JoinDataErrors(result.errors);
+    for (const DataError& e : result.errors) EXPECT_EQ(e.message.find("missing"), std::string::npos) << e.ToString();
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <utility>
 
 #include <date/tz.h>
 
@@ -107,6 +108,24 @@ TEST(SettingsTest, UserFileOverridesDefaultsAndBadFilesAreErrors) {
   EXPECT_NE(error.find("JSON object"), std::string::npos);
   EXPECT_TRUE(Settings::Load(dir / "d.json", dir / "missing.json", false, error));
   EXPECT_FALSE(Settings::Load(dir / "d.json", dir / "missing.json", true, error));
+  std::filesystem::remove_all(dir);
+}
+
+// Only a settings file that is not there is no settings file; anything else in its place is an error.
+TEST(SettingsTest, AUserFileThatIsNoFileIsAnErrorNamingWhatItIs) {
+  const auto dir = std::filesystem::temp_directory_path() / ("caboose-settings-k-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "folder.json");
+  std::filesystem::create_symlink("loop.json", dir / "loop.json");
+  std::ofstream(dir / "d.json") << R"({"log_level": "error"})";
+  const std::pair<const char*, const char*> cases[] = {{"loop.json", "(symbolic link loop, not a file)"},
+                                                       {"folder.json", "(folder, not a file)"}};
+  for (const auto& [name, what] : cases) {
+    SCOPED_TRACE(name);
+    std::string error;
+    EXPECT_FALSE(Settings::Load(dir / "d.json", dir / name, false, error));
+    EXPECT_NE(error.find("cannot read settings file " + (dir / name).string() + " " + what), std::string::npos)
+        << error;
+  }
   std::filesystem::remove_all(dir);
 }
 

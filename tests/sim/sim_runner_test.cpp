@@ -183,3 +183,15 @@ TEST(SimRunner, UnusableDataStopsBeforeAnythingRuns) {
   EXPECT_TRUE(run.report.rows.empty());
   EXPECT_EQ(run.frames, 0);
 }
+
+TEST(SimRunner, AMapTheDataNamesButLacksStopsBeforeAnythingRuns) {
+  EditedAssets assets;
+  fs::remove(assets.Dir() / "maps/snowfield_junction.json");
+  const sim::SimRun run = sim::RunSim(Config(assets, 1));
+  EXPECT_EQ(run.status, sim::EXIT_DATA);
+  ASSERT_EQ(run.dataErrors.size(), 1u);
+  EXPECT_EQ(run.dataErrors.front(),
+            "data/game_config.json /maps/1: expected a map maps/snowfield_junction.json, found no such file");
+  EXPECT_TRUE(run.report.rows.empty());
+  EXPECT_EQ(run.frames, 0);
+}

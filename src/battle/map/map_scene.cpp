@@ -6,6 +6,7 @@
 
 #include "battle/map/boss_hunt_map_controller.h"
 #include "battle/map/loop_background.h"
+#include "battle/map/map_catalogue.h"
 #include "battle/map/map_controller.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -269,8 +270,11 @@ void RegisterMapScenes(engine::Engine& eng, std::span<const std::shared_ptr<cons
 }
 
 std::vector<std::string> LoadAndRegisterMapScenes(engine::Engine& eng, const std::filesystem::path& assetsDir,
-                                                  const engine::ModelLibrary* models) {
-  MapFolderLoadResult result = MapAssetLoader::LoadFolder(assetsDir / "maps", models);
+                                                  const engine::ModelLibrary* models, const GameConfig* config) {
+  MapFolderLoadResult result = LoadMapFiles(assetsDir / "maps", models);
   RegisterMapScenes(eng, result.maps);
+  if (config) {
+    for (std::string& e : CheckNamedMaps(*config, result.maps, assetsDir / "maps")) result.errors.push_back(std::move(e));
+  }
   return std::move(result.errors);
 }

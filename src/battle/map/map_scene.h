@@ -22,6 +22,8 @@
 #include "battle/map/map_asset.h"
 #include "engine/component.h"
 
+class GameConfig;
+
 namespace engine {
 class Engine;
 class ModelLibrary;
@@ -46,6 +48,8 @@ engine::GameObject* BuildMapScene(engine::Scene& scene, const MapAsset& map);
 void RegisterMapScene(engine::Engine& eng, std::shared_ptr<const MapAsset> map);
 void RegisterMapScenes(engine::Engine& eng, std::span<const std::shared_ptr<const MapAsset>> maps);
 // Loads every map of assetsDir/maps (model names checked against `models` when given) and
-// registers the maps that loaded; returns the problems (already logged).
+// registers the maps that loaded; with `config`, every map it names must be one of them
+// (CheckNamedMaps, battle/map/map_catalogue.h). Returns the problems (already logged).
 std::vector<std::string> LoadAndRegisterMapScenes(engine::Engine& eng, const std::filesystem::path& assetsDir,
-                                                  const engine::ModelLibrary* models = nullptr);
+                                                  const engine::ModelLibrary* models = nullptr,
+                                                  const GameConfig* config = nullptr);

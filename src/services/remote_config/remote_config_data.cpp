@@ -1,12 +1,11 @@
 #include "services/remote_config/remote_config_data.h"
 
-#include <fstream>
-#include <sstream>
 #include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
 #include "core/utils/string_extension.h"
+#include "engine/file_text.h"
 #include "services/remote_config/remote_config_parsing.h"
 
 namespace Kestrel::RemoteConfig {
@@ -136,16 +135,14 @@ std::optional<RemoteConfigData> RemoteConfigData::FromJson(const nlohmann::json&
 }
 
 std::optional<RemoteConfigData> RemoteConfigData::LoadFromFile(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = file.string() + ": cannot be read";
+  const engine::FileText text = engine::ReadFileText(file);
+  if (!text.Ok()) {
+    error = file.string() + ": cannot be read (" + text.problem + ")";
     return std::nullopt;
   }
-  std::stringstream text;
-  text << in.rdbuf();
   nlohmann::json json;
   try {
-    json = nlohmann::json::parse(text.str());
+    json = nlohmann::json::parse(*text.text);
   } catch (const nlohmann::json::exception& ex) {
     error = file.string() + ": not valid JSON: " + ex.what();
     return std::nullopt;

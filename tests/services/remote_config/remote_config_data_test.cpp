@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -146,6 +151,31 @@ TEST(RemoteConfigData, UnreadableOrMalformedFileIsALoadErrorNamingIt) {
   EXPECT_NE(error.find(file.string() + ": not valid JSON"), std::string::npos) << error;
   EXPECT_FALSE(rc::RemoteConfigData::LoadFromFile(dir / "absent.json", error));
   EXPECT_NE(error.find("absent.json: cannot be read"), std::string::npos) << error;
+}
+
+// Nothing writes to a pipe in the asset's place: the load says what it found instead of waiting.
+TEST(RemoteConfigData, APipeOrAFolderInTheFilesPlaceIsNamedAndNeverWaitedOn) {
+  const auto dir = std::filesystem::path(::testing::TempDir()) / "remote_config_data_kinds";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "folder.json");
+  ASSERT_EQ(::mkfifo((dir / "pipe.json").c_str(), 0600), 0);
+  const std::pair<const char*, const char*> cases[] = {{"pipe.json", "named pipe (FIFO), not a file"},
+                                                       {"folder.json", "folder, not a file"}};
+  for (const auto& [name, what] : cases) {
+    SCOPED_TRACE(name);
+    const auto file = dir / name;
+    std::string error;
+    auto load = std::async(std::launch::async, [&file, &error] { return rc::RemoteConfigData::LoadFromFile(file, error); });
+    if (load.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+      ADD_FAILURE() << "the load is waiting on the pipe";
+      std::ofstream{file};  // a writer that closes at once lets the load finish
+      load.wait();
+      continue;
+    }
+    EXPECT_FALSE(load.get());
+    EXPECT_NE(error.find(file.string() + ": cannot be read (" + what + ")"), std::string::npos) << error;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 // The keys the game reads and their types; every one must be declared in the shipped asset.
