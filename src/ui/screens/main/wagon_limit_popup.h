@@ -2,10 +2,14 @@
 // The wagon-limit offer opened from the wagon counter: the limit now and after the offer, a
 // watch-a-video button (WagonLimitPanel's logic plays it and grants the limit) and a close button.
 // Named apart from WagonLimitPanel, the widget-free logic it draws.
+//
+// A modal over the battle: a veil dims the whole screen and takes its taps, the game stands still
+// from the moment it opens until it starts to close, and it closes when the level ends.
 #include <functional>
 #include <memory>
 
 #include "engine/object.h"
+#include "engine/time_scale.h"
 #include "progression/wagon_limit_panel.h"
 #include "ui/kit/base_ui.h"
 
@@ -24,9 +28,14 @@ class WagonLimitPopup : public Kestrel::UI::BaseUI {
 
   WagonLimitPanel& Logic() { return *logic_; }
 
+  void OnInAnimationStart() override;
+  void OnOutAnimationStart() override;
+  void OnDisable() override;
+
   engine::Handle<engine::Text> currentLimitTxt;
   engine::Handle<engine::Text> nextLimitTxt;
 
  private:
   std::unique_ptr<WagonLimitPanel> logic_;
+  engine::TimeScale::FreezeToken freeze_;
 };
