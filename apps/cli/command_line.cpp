@@ -116,10 +116,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, const std::st
       ->type_name("N")
       ->check(CLI::Range(1, SimOptions::MAX_LEVELS));
   std::uint64_t simSeed = 0;
-  auto* simSeedOpt =
-      simCmd->add_option("--seed", simSeed, "Seed of the game's random generator (default: fixed)")
-          ->type_name("S")
-          ->check(NonNegative("a whole number, 0 or more", true));
+  auto* simSeedOpt = simCmd->add_option("--seed", simSeed, "Seed of the game's random generator (default: fixed)")
+                         ->type_name("S")
+                         ->check(NonNegative("a whole number, 0 or more", true));
   std::string simFormat = "table";
   simCmd->add_option("--format", simFormat, "Output: a text table or one JSON document (default table)")
       ->type_name("FORMAT")
@@ -175,7 +174,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, const std::st
   if (!window.empty()) {
     if (o.headless) return usage("--window needs the window (not --headless)");
     int w = 0, h = 0;
-    if (!ParseWindowSize(window, w, h)) return usage("--window: expected " + WindowSizes() + ", got \"" + window + "\"");
+    if (!ParseWindowSize(window, w, h))
+      return usage("--window: expected " + WindowSizes() + ", got \"" + window + "\"");
     // The window cannot be made smaller than this; opening it larger without a word would mislead.
     if (w < MIN_WINDOW_WIDTH || h < MIN_WINDOW_HEIGHT) {
       return usage("--window: " + window + " is smaller than the game's smallest window, " +

@@ -2,9 +2,10 @@
 // The game in a desktop window: a resizable portrait SDL2 window with an OpenGL 3.3 core context
 // and vsync, the engine stepped once per frame with the measured real frame time, the world and
 // the UI drawn in the engine's render phase. Where vsync does not pace the frames (Xvfb, some
-// drivers) a frame starts no sooner than 1/maxFps s after the one before (0: as fast as it can). The mouse stands in for the finger (left button);
-// the window's size is the engine's Screen; minimising pauses the application (the engine is not
-// stepped), restoring resumes it, closing quits.
+// drivers) a frame starts no sooner than 1/maxFps s after the one before (0: as fast as it can).
+// The mouse stands in for the finger (left button); the window's size is the engine's Screen;
+// minimising pauses the application (the engine is not stepped), restoring resumes it, closing
+// quits.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -30,7 +31,7 @@ struct WindowOptions {
   std::filesystem::path screenshot;   // when set: the last frame is written there as PNG
   std::filesystem::path assetsDir;    // models/ and art/ are read from here
   bool vsync = true;
-  int maxFps = DEFAULT_MAX_FPS;       // 0: uncapped
+  int maxFps = DEFAULT_MAX_FPS;  // 0: uncapped
   std::string title = "Caboose Siege";
   // Screenshots asked for while the game runs (a tester's script), written as each frame is drawn.
   FrameCapture* capture = nullptr;

@@ -1,5 +1,5 @@
-#include "cli/assets_folder.h"
 #include "cli/command_line.h"
+#include "cli/assets_folder.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -251,8 +251,8 @@ TEST(GameBinary, AnEmptyAssetsFolderIsSaidSoInsteadOfListingEveryFile) {
   const auto dir = std::filesystem::temp_directory_path() / ("caboose-noassets-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir / "assets");
-  for (const std::string& sub : {std::string("--headless --seconds 0.1 --data-dir ") + (dir / "data").string(),
-                                 std::string("sim --levels 1")}) {
+  for (const std::string& sub :
+       {std::string("--headless --seconds 0.1 --data-dir ") + (dir / "data").string(), std::string("sim --levels 1")}) {
     SCOPED_TRACE(sub);
     auto r = RunBinary(sub + " --assets " + (dir / "assets").string());
     EXPECT_EQ(r.status, 1);

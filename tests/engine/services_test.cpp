@@ -120,7 +120,7 @@ TEST(SettingsTest, ABrokenFileSaysWhereAndWhatIsExpected) {
   const Case cases[] = {
       {"{\n  \"log_level\": \"info\",\n  \"max_fps\": 60,\n}\n", "line 4, column 1"},  // a trailing comma
       {"{\"log_level\": \"info\"\n \"max_fps\": 60}", "line 2, column 10"},  // a missing comma: after the next key
-      {"[1, 2", "line 1, column 6"},  // just past the end
+      {"[1, 2", "line 1, column 6"},                                         // just past the end
       {"{\"max_fps\": 1e400}", "not valid JSON"},
   };
   for (const Case& c : cases) {

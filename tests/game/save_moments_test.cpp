@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "battle/controller/controller_test_support.h"
 #include "battle/battle_events.h"
+#include "battle/controller/controller_test_support.h"
 #include "engine/prefs_store.h"
 #include "progression/upgrade_manager.h"
 

@@ -144,14 +144,15 @@ class FireRateTest : public battle_test::BattleTest {
       if (!kind) continue;
       // The flamethrower's cycle: a cooldown of one interval, then its flame; a burst is its shot.
       const float flame = *kind == UnitTemplateKind::FlameGun ? FlameGun::DEFAULT_FLAME_DURATION : 0.f;
-      keep(*kind, w.GunTemplate, 1.f / (1.f / w.AttackSpeed + flame), [this, w](engine::Transform& at, StandingZombie&) {
-        auto shots = std::make_shared<int>(0);
-        if (Gun* gun = Place<Gun>(w.GunTemplate, at)) {
-          gun->SetInfo(w.Level, w, false, true);
-          gun->onDealDamage.Add([shots](IDamageable*, float) { ++*shots; });
-        }
-        return ShotCount([shots] { return *shots; });
-      });
+      keep(*kind, w.GunTemplate, 1.f / (1.f / w.AttackSpeed + flame),
+           [this, w](engine::Transform& at, StandingZombie&) {
+             auto shots = std::make_shared<int>(0);
+             if (Gun* gun = Place<Gun>(w.GunTemplate, at)) {
+               gun->SetInfo(w.Level, w, false, true);
+               gun->onDealDamage.Add([shots](IDamageable*, float) { ++*shots; });
+             }
+             return ShotCount([shots] { return *shots; });
+           });
     }
 
     const PetData& pets = *loaded.data->Get<PetData>();
@@ -211,7 +212,8 @@ TEST_F(FireRateTest, TheFastestUnitOfEveryKindFiresAsOftenAtEveryFrameStep) {
   for (const Fastest& unit : units) {
     SCOPED_TRACE(unit.name);
     const std::vector<int> counts = ShotsAtEachStep(unit);
-    RecordProperty(unit.name, std::to_string(counts[0]) + " " + std::to_string(counts[1]) + " " + std::to_string(counts[2]));
+    RecordProperty(unit.name,
+                   std::to_string(counts[0]) + " " + std::to_string(counts[1]) + " " + std::to_string(counts[2]));
     const double expected = unit.rate * SECONDS;
     for (std::size_t i = 0; i < counts.size(); ++i) {
       SCOPED_TRACE("frame step 1/" + std::to_string(std::lround(1.f / STEPS[i])) + " s");

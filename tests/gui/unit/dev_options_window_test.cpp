@@ -70,16 +70,22 @@ TEST(PageMouseRule, APressOnThePageKeepsItsMovesAndReleaseFromTheGame) {
     std::vector<Step> steps;
   };
   const Case cases[] = {
-      {"click on the page", {{SDL_MOUSEMOTION, true, false, true}, {SDL_MOUSEBUTTONDOWN, true, false, true},
-                             {SDL_MOUSEBUTTONUP, true, false, true}}},
+      {"click on the page",
+       {{SDL_MOUSEMOTION, true, false, true},
+        {SDL_MOUSEBUTTONDOWN, true, false, true},
+        {SDL_MOUSEBUTTONUP, true, false, true}}},
       {"press on the page, release over the game",
-       {{SDL_MOUSEBUTTONDOWN, true, false, true}, {SDL_MOUSEMOTION, false, false, true},
-        {SDL_MOUSEBUTTONUP, false, false, true}, {SDL_MOUSEMOTION, false, false, false}}},
+       {{SDL_MOUSEBUTTONDOWN, true, false, true},
+        {SDL_MOUSEMOTION, false, false, true},
+        {SDL_MOUSEBUTTONUP, false, false, true},
+        {SDL_MOUSEMOTION, false, false, false}}},
       {"click on the game beside the page",
-       {{SDL_MOUSEMOTION, false, false, false}, {SDL_MOUSEBUTTONDOWN, false, false, false},
+       {{SDL_MOUSEMOTION, false, false, false},
+        {SDL_MOUSEBUTTONDOWN, false, false, false},
         {SDL_MOUSEBUTTONUP, false, true, false}}},
       {"a drag the game started ends in the game over the page",
-       {{SDL_MOUSEMOTION, true, true, false}, {SDL_MOUSEBUTTONDOWN, true, true, false},
+       {{SDL_MOUSEMOTION, true, true, false},
+        {SDL_MOUSEBUTTONDOWN, true, true, false},
         {SDL_MOUSEBUTTONUP, true, true, false}}},
       {"the wheel over the page", {{SDL_MOUSEWHEEL, true, false, true}, {SDL_MOUSEWHEEL, false, false, false}}},
   };

@@ -8,7 +8,7 @@ namespace {
 constexpr double EPS = 1e-9;
 
 TEST(FramePacer, AFrameStartsNoSoonerThanOnePeriodAfterTheOneBefore) {
-  frontend::FramePacer pacer(50);  // 20 ms a frame
+  frontend::FramePacer pacer(50);               // 20 ms a frame
   EXPECT_NEAR(pacer.Delay(1.000), 0, EPS);      // the first frame at once
   EXPECT_NEAR(pacer.Delay(1.005), 0.015, EPS);  // drawn in 5 ms: waits for the rest
   EXPECT_NEAR(pacer.Delay(1.040), 0, EPS);      // on time
@@ -18,7 +18,7 @@ TEST(FramePacer, AFrameStartsNoSoonerThanOnePeriodAfterTheOneBefore) {
 TEST(FramePacer, AHitchIsNotMadeUpForWithABurst) {
   frontend::FramePacer pacer(50);
   pacer.Delay(1.0);
-  EXPECT_NEAR(pacer.Delay(2.0), 0, EPS);     // a second late: counting starts again from now
+  EXPECT_NEAR(pacer.Delay(2.0), 0, EPS);  // a second late: counting starts again from now
   EXPECT_NEAR(pacer.Delay(2.001), 0.019, EPS);
 }
 

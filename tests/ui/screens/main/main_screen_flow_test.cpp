@@ -2,11 +2,11 @@
 // and merge wagons, the wagon counter and the boss-fight button.
 #include <gtest/gtest.h>
 
+#include "core/utils/number_converter.h"
 #include "data/game_config.h"
 #include "engine/game_object.h"
 #include "engine/transform.h"
 #include "engine/tween/tween_manager.h"
-#include "core/utils/number_converter.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
