@@ -2,6 +2,7 @@
 #include "sim_command.h"
 
 #include <atomic>
+#include <cmath>
 #include <csignal>
 #include <iostream>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "app/app_services.h"
 #include "app/game_bootstrap.h"
 #include "app/game_sound.h"
+#include "cli/assets_folder.h"
 #include "cli/command_line.h"
 #include "app/game_manager.h"
 #include "cli/headless_runner.h"
@@ -39,6 +41,7 @@
 namespace app {
 
 namespace {
+constexpr const char* MAX_FPS_KEY = "max_fps";
 std::atomic<bool> g_stop{false};
 extern "C" void OnStopSignal(int) { g_stop.store(true); }
 
@@ -54,6 +57,18 @@ std::filesystem::path AssetsDir() {
   return CABOOSE_SOURCE_ASSETS;
 }
 
+// The cap of the window's frame rate where vsync does not pace it: a whole number from 0
+// (uncapped) to MAX_FPS; anything else is warned about and the default taken.
+int MaxFpsSetting(const engine::Settings& settings, engine::Log& log) {
+  const double v = settings.GetNumber(MAX_FPS_KEY, frontend::WindowOptions::DEFAULT_MAX_FPS);
+  if (v >= 0 && v <= MAX_FPS && v == std::floor(v)) return static_cast<int>(v);
+  log.Write(engine::LogLevel::Warning, "settings",
+            std::string(MAX_FPS_KEY) + " is " + std::to_string(v) +
+                ": expected a whole number of frames per second from 0 (uncapped) to " + std::to_string(MAX_FPS) +
+                "; the game caps at " + std::to_string(frontend::WindowOptions::DEFAULT_MAX_FPS));
+  return frontend::WindowOptions::DEFAULT_MAX_FPS;
+}
+
 // The game's own pause and quit handling (it saves the profiles during play); nothing before
 // start-up has made the GameManager.
 void GamePause(bool paused) {
@@ -65,7 +80,7 @@ void GameQuit() {
 }
 
 // The windowed run: the same engine, stepped and drawn by the frontend.
-int RunWindow(engine::Engine& eng, const LaunchOptions& o, const std::filesystem::path& assetsDir,
+int RunWindow(engine::Engine& eng, const LaunchOptions& o, const std::filesystem::path& assetsDir, int maxFps,
               frontend::FrameCapture* capture = nullptr) {
   frontend::WindowOptions wo;
   wo.capture = capture;
@@ -75,6 +90,7 @@ int RunWindow(engine::Engine& eng, const LaunchOptions& o, const std::filesystem
   wo.seconds = o.seconds;
   wo.screenshot = o.screenshot;
   wo.assetsDir = assetsDir;
+  wo.maxFps = maxFps;
   frontend::WindowHooks hooks;
   // Minimising is where a phone app saves: the player may never come back.
   hooks.onPause = [&eng] {
@@ -99,6 +115,15 @@ int RunApplication(const std::vector<std::string>& args) {
     return *parsed.exitCode;
   }
   const LaunchOptions& o = parsed.options;
+  // A folder named by hand that is missing or empty is said so at once, not as a list of every
+  // file it lacks.
+  const std::filesystem::path& namedAssets = o.sim ? o.sim->assetsDir : o.assetsDir;
+  if (!namedAssets.empty()) {
+    if (auto problem = CheckAssetsFolder(namedAssets, "--assets", AssetsDir())) {
+      std::cerr << "caboose-siege: " << *problem << "\n";
+      return 1;
+    }
+  }
   if (o.sim) return RunSimCommand(*o.sim, o.sim->assetsDir.empty() ? AssetsDir() : o.sim->assetsDir);
 
   // Before anything is read: a termination during start-up only raises the flag, and start-up
@@ -206,7 +231,8 @@ int RunApplication(const std::vector<std::string>& args) {
   };
 
   if (!o.headless) {
-    const int status = RunWindow(eng, o, assetsDir, &capture);
+    const int maxFps = o.maxFps ? *o.maxFps : MaxFpsSetting(*settings, log);
+    const int status = RunWindow(eng, o, assetsDir, maxFps, &capture);
     if (!eng.Prefs()->Flush()) {
       std::cerr << "caboose-siege: saving the player data failed (see the log above)\n";
       return 1;

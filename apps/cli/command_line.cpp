@@ -2,9 +2,37 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 
 namespace app {
+
+namespace {
+
+// A number of 0 or more; the message says what was wrong and what is taken (CLI11's own range
+// check would print its maximum, a double's, in 309 digits).
+CLI::Validator NonNegative(std::string expected, bool whole, double max = HUGE_VAL) {
+  return CLI::Validator(
+      [expected, whole, max](std::string& text) -> std::string {
+        const char* begin = text.c_str();
+        char* end = nullptr;
+        errno = 0;
+        const double v = std::strtod(begin, &end);
+        const bool number = end != begin && *end == '\0' && errno == 0 && std::isfinite(v);
+        if (number && v >= 0 && v <= max && (!whole || v == std::floor(v))) return {};
+        return "expected " + expected + ", got \"" + text + "\"";
+      },
+      std::isfinite(max) ? "0 to " + std::to_string(static_cast<long long>(max)) : ">= 0");
+}
+
+std::string WindowSizes() {
+  return "WIDTHxHEIGHT with the width from " + std::to_string(MIN_WINDOW_WIDTH) + " to " +
+         std::to_string(MAX_WINDOW_SIDE) + " and the height from " + std::to_string(MIN_WINDOW_HEIGHT) + " to " +
+         std::to_string(MAX_WINDOW_SIDE) + " pixels, such as 540x960";
+}
+
+}  // namespace
 
 bool ParseWindowSize(const std::string& text, int& width, int& height) {
   const auto x = text.find_first_of("xX");
@@ -49,7 +77,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, const std::st
   cli.add_option("--seconds", o.seconds,
                  "Seconds to run, then quit: game time with --headless, real time in the window (0 = until closed)")
       ->type_name("S")
-      ->check(CLI::NonNegativeNumber);
+      ->check(NonNegative("a number of seconds, 0 or more (0 runs until the game is closed)", false));
   std::string window;
   cli.add_option("--window", window, "Size of the game window in pixels (default 540x960)")->type_name("WxH");
   std::string screenshot;
@@ -59,10 +87,18 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, const std::st
   // Unchecked, a negative seed would wrap round to a huge one without a word.
   auto* seedOpt = cli.add_option("--seed", seed, "Seed of the game's random generator (default: fixed)")
                       ->type_name("N")
-                      ->check(CLI::NonNegativeNumber);
+                      ->check(NonNegative("a whole number, 0 or more", true));
   cli.add_option("--speed", o.speed, "Game speed for testing: the game runs X times as fast (default 1)")
       ->type_name("X")
       ->check(CLI::Range(MIN_SPEED, MAX_SPEED));
+  int maxFps = 0;
+  auto* maxFpsOpt =
+      cli.add_option("--max-fps", maxFps,
+                     "Frame-rate cap of the window where vsync does not pace it (default: the max_fps setting, "
+                     "60; 0 = uncapped, to measure the renderer)")
+          ->type_name("N")
+          ->check(NonNegative("a whole number of frames per second from 0 (uncapped) to " + std::to_string(MAX_FPS),
+                              true, MAX_FPS));
   // The testers' scripted clicks and screenshots (README, Testing); not for players.
   std::string script;
   cli.add_option("--script", script)->group("");
@@ -80,10 +116,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, const std::st
       ->type_name("N")
       ->check(CLI::Range(1, SimOptions::MAX_LEVELS));
   std::uint64_t simSeed = 0;
-  auto* simSeedOpt =
-      simCmd->add_option("--seed", simSeed, "Seed of the game's random generator (default: fixed)")
-          ->type_name("S")
-          ->check(CLI::NonNegativeNumber);
+  auto* simSeedOpt = simCmd->add_option("--seed", simSeed, "Seed of the game's random generator (default: fixed)")
+                         ->type_name("S")
+                         ->check(NonNegative("a whole number, 0 or more", true));
   std::string simFormat = "table";
   simCmd->add_option("--format", simFormat, "Output: a text table or one JSON document (default table)")
       ->type_name("FORMAT")
@@ -138,10 +173,21 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, const std::st
   }
   if (!window.empty()) {
     if (o.headless) return usage("--window needs the window (not --headless)");
-    if (!ParseWindowSize(window, o.windowWidth, o.windowHeight)) {
-      return usage("--window: expected WIDTHxHEIGHT with each side from " + std::to_string(MIN_WINDOW_SIDE) + " to " +
-                   std::to_string(MAX_WINDOW_SIDE) + ", got \"" + window + "\"");
+    int w = 0, h = 0;
+    if (!ParseWindowSize(window, w, h))
+      return usage("--window: expected " + WindowSizes() + ", got \"" + window + "\"");
+    // The window cannot be made smaller than this; opening it larger without a word would mislead.
+    if (w < MIN_WINDOW_WIDTH || h < MIN_WINDOW_HEIGHT) {
+      return usage("--window: " + window + " is smaller than the game's smallest window, " +
+                   std::to_string(MIN_WINDOW_WIDTH) + "x" + std::to_string(MIN_WINDOW_HEIGHT) + "; expected " +
+                   WindowSizes());
     }
+    o.windowWidth = w;
+    o.windowHeight = h;
+  }
+  if (*maxFpsOpt) {
+    if (o.headless) return usage("--max-fps needs the window (not --headless, which runs as fast as it can)");
+    o.maxFps = maxFps;
   }
   if (!screenshot.empty() && o.headless) return usage("--screenshot needs the window (not --headless)");
   o.screenshot = screenshot;
@@ -152,7 +198,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, const std::st
   // The range checks let "nan" through: NaN seconds would never end a run, a NaN time scale would
   // stop game time for good.
   if (!std::isfinite(o.speed)) return usage("--speed: expected a number from 0.05 to 20");
-  if (!std::isfinite(o.seconds)) return usage("--seconds: expected a number of 0 or more");
+  if (!std::isfinite(o.seconds)) return usage("--seconds: expected a number of seconds, 0 or more");
   o.script = script;
   if (*seedOpt) o.seed = seed;
   return result;

@@ -35,6 +35,7 @@ struct LaunchOptions {
   std::filesystem::path screenshot;    // --screenshot FILE: the window's last frame as PNG
   std::optional<std::uint64_t> seed;
   double speed = 1;                    // --speed X: the engine's tester speed
+  std::optional<int> maxFps;           // --max-fps N: the frame-rate cap; unset: the max_fps setting
   std::filesystem::path script;        // hidden --script FILE: a tester's timed actions
   std::optional<SimOptions> sim;       // set when the sim subcommand was given
 };
@@ -49,10 +50,15 @@ struct ParseResult {
 constexpr int EXIT_USAGE = 2;
 constexpr int MIN_WINDOW_SIDE = 100;
 constexpr int MAX_WINDOW_SIDE = 8192;
+// The smallest window the game opens (a quarter of its 720x1280 portrait layout).
+constexpr int MIN_WINDOW_WIDTH = 180;
+constexpr int MIN_WINDOW_HEIGHT = 320;
+constexpr int MAX_FPS = 1000;
 constexpr double MIN_SPEED = engine::TimeScale::MIN_TESTER_SPEED;
 constexpr double MAX_SPEED = engine::TimeScale::MAX_TESTER_SPEED;
 
-// "540x960" (or "540X960"); false, with the outputs untouched, for anything else or a side out of range.
+// "540x960" (or "540X960"); false, with the outputs untouched, for anything else or a side out of
+// MIN_WINDOW_SIDE..MAX_WINDOW_SIDE. The window's own minimum is checked by ParseCommandLine.
 bool ParseWindowSize(const std::string& text, int& width, int& height);
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args, const std::string& version);

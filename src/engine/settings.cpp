@@ -11,19 +11,49 @@ bool Absent(const std::filesystem::path& file) {
   return kind == FileKind::Missing || kind == FileKind::BrokenLink;
 }
 
+constexpr const char* EXAMPLE = "one JSON object of settings, such as {\"log_level\": \"info\", \"max_fps\": 60}";
+
+// Line and column (from 1) of the byte the parser stopped at.
+std::string Position(const std::string& text, std::size_t byte) {
+  std::size_t line = 1, column = 1;
+  for (std::size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
 std::optional<nlohmann::json> ReadObject(const std::filesystem::path& file, std::string& error) {
   const FileText text = ReadFileText(file);
   if (!text.Ok()) {
     error = "cannot read settings file " + file.string() + " (" + text.problem + ")";
     return std::nullopt;
   }
-  nlohmann::json j = nlohmann::json::parse(*text.text, nullptr, false);
-  if (j.is_discarded()) {
-    error = "settings file " + file.string() + " is not valid JSON";
+  const std::string& content = *text.text;
+  nlohmann::json j;
+  try {
+    j = nlohmann::json::parse(content);
+  } catch (const nlohmann::json::parse_error& e) {
+    // The parser's text repeats the position; its explanation follows the position's colon.
+    std::string detail = e.what();
+    if (auto column = detail.find("column "); column != std::string::npos) {
+      if (auto colon = detail.find(": ", column); colon != std::string::npos) detail = detail.substr(colon + 2);
+    }
+    error = "settings file " + file.string() + " is not valid JSON: at " + Position(content, e.byte) + ", " + detail +
+            ". A settings file holds " + EXAMPLE;
+    return std::nullopt;
+  } catch (const nlohmann::json::exception& e) {
+    // A number beyond a double ("1e400") has no position.
+    error = "settings file " + file.string() + " is not valid JSON: " + e.what() + ". A settings file holds " + EXAMPLE;
     return std::nullopt;
   }
   if (!j.is_object()) {
-    error = "settings file " + file.string() + " must hold a JSON object";
+    error = "settings file " + file.string() + " must hold a JSON object, not " + j.type_name() +
+            ". A settings file holds " + EXAMPLE;
     return std::nullopt;
   }
   return j;

@@ -1,10 +1,12 @@
 #include "frontend/window_runner.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include <SDL2/SDL.h>
@@ -133,7 +135,7 @@ bool Session::Open(WindowRunResult& r) {
     r.error = std::string("cannot open the game window (") + SDL_GetError() + ")";
     return false;
   }
-  SDL_SetWindowMinimumSize(window_, 180, 320);
+  SDL_SetWindowMinimumSize(window_, WindowOptions::MIN_WIDTH, WindowOptions::MIN_HEIGHT);
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
     r.error = std::string("cannot create an OpenGL 3.3 core context (") + SDL_GetError() + ")";
@@ -272,7 +274,9 @@ WindowRunResult Session::Run() {
   Uint64 previous = SDL_GetPerformanceCounter();
   double elapsed = 0;
   bool shot = options_.screenshot.empty();
+  FramePacer pacer(options_.maxFps);
   while (running_) {
+    pacer.Wait();
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
     if (!running_) break;
@@ -328,6 +332,22 @@ WindowRunResult Session::Run() {
   return r;
 }
 }  // namespace
+
+FramePacer::FramePacer(int maxFps) : period_(maxFps > 0 ? 1.0 / maxFps : 0) {}
+
+double FramePacer::Delay(double now) {
+  if (period_ <= 0) return 0;
+  if (next_ < 0 || now - next_ > period_) next_ = now;
+  const double wait = next_ - now;
+  next_ += period_;
+  return wait > 0 ? wait : 0;
+}
+
+void FramePacer::Wait() {
+  if (period_ <= 0) return;
+  const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  if (const double wait = Delay(now); wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+}
 
 bool DisplayAvailable() { return NonEmptyEnv("DISPLAY") || NonEmptyEnv("WAYLAND_DISPLAY"); }
 

@@ -9,7 +9,9 @@
 #include "data/game_config.h"
 #include "data/player_level_data.h"
 #include "engine/engine.h"
+#include "engine/game_object.h"
 #include "game/main_screen_links.h"
+#include "game/save_moments.h"
 #include "profiles/player_profile.h"
 #include "profiles/sharing_profile.h"
 #include "profiles/shop_profile.h"
@@ -54,6 +56,10 @@ std::vector<ServiceManager::InitStep> ManagerSteps() {
 }
 
 void BuildMainScreenWithLinks(engine::Scene& scene) { LinkMainScreen(BuildMainScreen(scene)); }
+
+void BuildSaveMoments(engine::Scene& scene) {
+  engine::Engine::Current().CreateGameObject("SaveMoments", &scene).AddComponent<SaveMoments>();
+}
 
 }  // namespace
 
@@ -101,6 +107,7 @@ std::vector<std::string> RegisterGame(engine::Engine& eng, const GameSetup& setu
   // What every gameplay scene holds after its ServiceManager, in this order: the battle's
   // objects, then the screens over them, each screen linked as it is built.
   app::AddGameplaySceneContributor(eng, BuildBattleObjects);
+  app::AddGameplaySceneContributor(eng, BuildSaveMoments);
   if (setup.screens.main) app::AddGameplaySceneContributor(eng, BuildMainScreenWithLinks);
   if (setup.screens.results) app::AddGameplaySceneContributor(eng, BuildResultScreens);
   if (setup.screens.ads) RegisterAds(eng, setup.startup.settings);

@@ -1,4 +1,5 @@
 #include "cli/command_line.h"
+#include "cli/assets_folder.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -6,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +94,77 @@ TEST(CommandLine, BadWindowOptionsAreUsageErrors) {
   }
 }
 
+TEST(CommandLine, BadValuesSayWhatIsWrongAndWhatIsTaken) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string says;
+  };
+  const Case cases[] = {
+      {{"--seconds", "-3"},
+       "--seconds: expected a number of seconds, 0 or more (0 runs until the game is closed), got \"-3\""},
+      {{"--seconds", "soon"}, "got \"soon\""},
+      {{"--seed", "-3"}, "--seed: expected a whole number, 0 or more, got \"-3\""},
+      {{"--seed", "2.5"}, "expected a whole number, 0 or more"},
+      {{"sim", "--seed", "-3"}, "--seed: expected a whole number, 0 or more, got \"-3\""},
+      {{"--max-fps", "-1"}, "--max-fps: expected a whole number of frames per second from 0 (uncapped) to 1000"},
+      {{"--max-fps", "5000"}, "got \"5000\""},
+      {{"--max-fps", "60", "--headless"}, "--max-fps needs the window"},
+      // The window cannot be smaller than 180x320: a size below it is refused, not quietly grown.
+      {{"--window", "100x100"},
+       "--window: 100x100 is smaller than the game's smallest window, 180x320; expected WIDTHxHEIGHT with the width "
+       "from 180 to 8192 and the height from 320 to 8192 pixels"},
+      {{"--window", "540x319"}, "smaller than the game's smallest window"},
+      {{"--window", "big"}, "--window: expected WIDTHxHEIGHT with the width from 180"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front() + " " + c.args[1]);
+    auto r = ParseCommandLine(c.args, "1.0");
+    ASSERT_TRUE(r.exitCode);
+    EXPECT_EQ(*r.exitCode, app::EXIT_USAGE);
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    // One plain line and the pointer to --help, no range printed with a double's 309 digits.
+    EXPECT_LT(r.output.size(), 300u) << r.output;
+  }
+  auto smallest = ParseCommandLine({"--window", "180x320", "--max-fps", "0"}, "1.0");
+  ASSERT_FALSE(smallest.exitCode) << smallest.output;
+  EXPECT_EQ(smallest.options.windowWidth, 180);
+  EXPECT_EQ(smallest.options.windowHeight, 320);
+  EXPECT_EQ(smallest.options.maxFps, 0);
+  EXPECT_FALSE(ParseCommandLine({}, "1.0").options.maxFps) << "unset: the max_fps setting decides";
+}
+
+TEST(AssetsFolder, AMissingEmptyOrWrongFolderIsSaidSoOnce) {
+  const auto dir = std::filesystem::temp_directory_path() / ("caboose-assets-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "empty");
+  std::filesystem::create_directories(dir / "full/data");
+  std::FILE* f = std::fopen((dir / "file").c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  struct Case {
+    std::filesystem::path folder;
+    const char* problem;  // null: fine
+  };
+  const Case cases[] = {{dir / "missing", "does not exist"},
+                        {dir / "file", "is not a folder"},
+                        {dir / "empty", "is empty"},
+                        {dir / "full", nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder.string());
+    const auto problem = app::CheckAssetsFolder(c.folder, "--assets", "/usr/share/caboose-siege/assets");
+    if (!c.problem) {
+      EXPECT_FALSE(problem) << *problem;
+      continue;
+    }
+    ASSERT_TRUE(problem);
+    EXPECT_NE(problem->find("--assets: the assets folder " + c.folder.string() + " " + c.problem), std::string::npos)
+        << *problem;
+    EXPECT_NE(problem->find("expected a folder holding the game's data/"), std::string::npos) << *problem;
+    EXPECT_NE(problem->find("the game's own is /usr/share/caboose-siege/assets"), std::string::npos) << *problem;
+  }
+  std::filesystem::remove_all(dir);
+}
+
 TEST(CommandLine, WindowSizeParsing) {
   struct Case {
     const char* text;
@@ -172,6 +245,22 @@ TEST(GameBinary, WrongOptionIsExitStatusTwo) {
   auto r = RunBinary("--no-such-option");
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.out.find("--no-such-option"), std::string::npos) << r.out;
+}
+
+TEST(GameBinary, AnEmptyAssetsFolderIsSaidSoInsteadOfListingEveryFile) {
+  const auto dir = std::filesystem::temp_directory_path() / ("caboose-noassets-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "assets");
+  for (const std::string& sub :
+       {std::string("--headless --seconds 0.1 --data-dir ") + (dir / "data").string(), std::string("sim --levels 1")}) {
+    SCOPED_TRACE(sub);
+    auto r = RunBinary(sub + " --assets " + (dir / "assets").string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("the assets folder " + (dir / "assets").string() + " is empty"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("cannot be used"), std::string::npos) << r.out;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "data")) << "a game that cannot start touches no player data";
+  std::filesystem::remove_all(dir);
 }
 
 TEST(GameBinary, MissingOrBrokenConfigFileIsAClearError) {

@@ -129,6 +129,31 @@ TEST(SettingsTest, AUserFileThatIsNoFileIsAnErrorNamingWhatItIs) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(SettingsTest, ABrokenFileSaysWhereAndWhatIsExpected) {
+  const auto dir = std::filesystem::temp_directory_path() / ("caboose-settings-b-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  struct Case {
+    const char* text;
+    const char* where;  // what the error must name
+  };
+  const Case cases[] = {
+      {"{\n  \"log_level\": \"info\",\n  \"max_fps\": 60,\n}\n", "line 4, column 1"},  // a trailing comma
+      {"{\"log_level\": \"info\"\n \"max_fps\": 60}", "line 2, column 10"},  // a missing comma: after the next key
+      {"[1, 2", "line 1, column 6"},                                         // just past the end
+      {"{\"max_fps\": 1e400}", "not valid JSON"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::ofstream(dir / "u.json", std::ios::trunc) << c.text;
+    std::string error;
+    EXPECT_FALSE(Settings::Load({}, dir / "u.json", true, error));
+    EXPECT_NE(error.find((dir / "u.json").string() + " is not valid JSON"), std::string::npos) << error;
+    EXPECT_NE(error.find(c.where), std::string::npos) << error;
+    EXPECT_NE(error.find("A settings file holds one JSON object of settings"), std::string::npos) << error;
+  }
+  std::filesystem::remove_all(dir);
+}
+
 TEST(SettingsTest, MisspeltKeysWrongTypesAndMissingDefaultsAreWarned) {
   const auto dir = std::filesystem::temp_directory_path() / ("caboose-settings-w-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);

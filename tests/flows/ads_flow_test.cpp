@@ -236,12 +236,12 @@ TEST(AdsFlow, WithNoFillTheVideoOffersBuyNothingAndSayWhy) {
     const std::vector<std::string> toasts = w.Toasts();
     return std::count(toasts.begin(), toasts.end(), std::string(NO_VIDEO_TOAST));
   };
-  const auto before = noVideoToasts();
   ASSERT_TRUE(w.Press("ButtonMoreReward"));
   w.Frames(2);
   EXPECT_FALSE(w.driver.IsVisible("HouseAdFullScreen"));
   EXPECT_EQ(w.player->currentGold, gold);
-  EXPECT_EQ(noVideoToasts(), before + 1);
+  // Said once on screen: a refusal repeated while its toast still shows renews that toast.
+  EXPECT_EQ(noVideoToasts(), 1);
   EXPECT_TRUE(w.driver.IsInteractable("ButtonContinue"));
 }
 

@@ -2,11 +2,13 @@
 // and merge wagons, the wagon counter and the boss-fight button.
 #include <gtest/gtest.h>
 
+#include "core/utils/number_converter.h"
 #include "data/game_config.h"
 #include "engine/game_object.h"
 #include "engine/transform.h"
 #include "engine/tween/tween_manager.h"
-#include "core/utils/number_converter.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "profiles/player_profile.h"
 #include "ui/screens/main/in_battle_panel.h"
@@ -157,12 +159,43 @@ TEST(MainScreen, WagonCounterOpensTheLimitOffer) {
   ASSERT_FALSE(::testing::Test::HasFatalFailure());
   EXPECT_FALSE(w.driver.IsVisible("WagonLimitPanel"));
   ASSERT_TRUE(w.Press("LeftPanel/ButtonWagon/Face"));
-  w.Advance(0.5);
+  w.Frames(30);
   EXPECT_TRUE(w.driver.IsVisible("WagonLimitPanel"));
   EXPECT_EQ(w.driver.TextOf("CurrentLimitTxt"), std::to_string(w.player->maxWagonCount));
   EXPECT_EQ(w.driver.TextOf("NextLimitTxt"), std::to_string(w.player->maxWagonCount + w.config->addWagonPerBuy));
   ASSERT_TRUE(w.Press("ButtonCloseWagonLimit"));
-  w.Advance(0.5);
+  w.Frames(30);
+  EXPECT_FALSE(w.driver.IsVisible("WagonLimitPanel"));
+}
+
+TEST(MainScreen, TheWagonLimitOfferHoldsTheBattleDimsTheWholeScreenAndClosesWithTheLevel) {
+  MainScreenWorld w;
+  w.Start();
+  ASSERT_FALSE(::testing::Test::HasFatalFailure());
+  ASSERT_TRUE(w.Press("LeftPanel/ButtonWagon/Face"));
+  w.Frames(30);
+  ASSERT_TRUE(w.driver.IsVisible("WagonLimitPanel"));
+
+  // The veil: a plain colour over the whole canvas, no rounded sprite leaving corners bright.
+  engine::GameObject* veil = w.driver.Find("WagonLimitPanel");
+  ASSERT_NE(veil, nullptr);
+  auto* image = veil->GetComponent<engine::Image>();
+  ASSERT_NE(image, nullptr);
+  EXPECT_FALSE(image->ActiveSprite().IsSet());
+  ASSERT_NE(veil->GetTransform().Parent(), nullptr);
+  const engine::Rect covered = engine::RectTransformOf(*veil).CanvasRect();
+  const engine::Rect screen = engine::RectTransformOf(veil->GetTransform().Parent()->GetGameObject()).CanvasRect();
+  EXPECT_FLOAT_EQ(covered.x, screen.x);
+  EXPECT_FLOAT_EQ(covered.y, screen.y);
+  EXPECT_FLOAT_EQ(covered.width, screen.width);
+  EXPECT_FLOAT_EQ(covered.height, screen.height);
+
+  // The offer does not stop the game: the battle and its countdown go on behind it.
+  EXPECT_FALSE(w.eng.GetTimeScale().Frozen());
+
+  // The level ends while it is open (a tester's win): it closes with the level.
+  w.controller->FinishBattle(true);
+  w.Frames(30);
   EXPECT_FALSE(w.driver.IsVisible("WagonLimitPanel"));
 }
 

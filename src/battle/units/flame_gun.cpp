@@ -1,5 +1,7 @@
 #include "battle/units/flame_gun.h"
 
+#include <algorithm>
+
 #include "battle/effects/vfx.h"
 #include "battle/game_mode.h"
 #include "battle/units/gun_shot.h"
@@ -72,15 +74,20 @@ void FlameGun::OnTickableUpdated(float dt) {
   if (!canFire_) return;
   GunTargeting::Keep(target);
   shootTimer += dt;
-  if (isCooldown) {
-    if (shootTimer >= shootInterval) {
-      FindTarget();
-      DealDamage();
-      shootTimer = 0;
-      isCooldown = false;
-    }
-  } else if (shootTimer >= flameDuration) {
+  // Each phase hands the time past its end to the next, so the cycle keeps its length at any frame
+  // step. A burst lasts at least the step it starts in (its trigger lights a moment later), and
+  // what a step carries is bounded by the phase it ends in.
+  if (!isCooldown && shootTimer >= flameDuration) {
+    const float carry = shootTimer - flameDuration;
     StopFlame();
+    shootTimer = carry;
+  }
+  if (isCooldown && shootTimer >= shootInterval) {
+    const float carry = shootTimer - shootInterval;
+    FindTarget();
+    DealDamage();
+    isCooldown = false;
+    shootTimer = std::min(carry, flameDuration);
   }
   Aim();
 }

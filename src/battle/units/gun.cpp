@@ -47,7 +47,7 @@ void Gun::OnTickableUpdated(float dt) {
   if (!canFire_) return;
   GunTargeting::Keep(target);
   FindTarget();
-  if (ShotDue(dt)) DealDamage();
+  for (int shots = ShotsDue(dt); shots > 0; --shots) DealDamage();
   TurnToTarget(dt);
 }
 

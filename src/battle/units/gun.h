@@ -6,8 +6,8 @@
 //
 // Promises:
 // - Only while CanFire: the shot timer runs with or without a target, so the first shot at a new
-//   target goes out at once after an idle spell; with a target in reach of the timer it fires
-//   every shootInterval plus at most one frame.
+//   target goes out at once after an idle spell; with a target it fires once every shootInterval
+//   of game time at any frame step, a frame that covers several intervals firing several shots.
 // - The target is kept (and fired at) when it walks out of range, until another hittable one is
 //   in range; it is dropped when it dies, goes back to its pool, or the battle stops.
 // - realDamage follows the attack bonus and boosters (recomputed on their events).

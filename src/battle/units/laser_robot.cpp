@@ -35,9 +35,8 @@ void LaserRobot::OnTickableUpdated(float dt) {
     engine::Transform* end = victim->TargetPoint();
     laserBeam->SetEndPoint(end ? end : GunTargeting::TransformOf(target));
   }
-  shootTimer += dt;
-  if (shootTimer > shootInterval) {
-    shootTimer = 0;
+  // Every interval the step covers is one hit; the beam stops hitting once its target is gone.
+  for (int hits = ShotsDue(dt); hits > 0 && target.Get() == victim && !victim->IsDead(); --hits) {
     victim->TakeDamage(realDamage, this);
   }
 }

@@ -36,6 +36,7 @@ void Robot::SetInfo(const PetBattleInfo& petInfo, engine::Transform* followPoint
   followPoint_.Reset(followPoint ? &followPoint->GetGameObject() : nullptr);
   SetMoving(moving);
   shootInterval = GunShot::IntervalOf(info.AttackSpeed, "Robot");
+  queuedHits_ = 0;
   UpdateRealDamage();
   canFire_ = canFire;
   if (!followPoint) engine::Log::Warning("Robot has no bot slot to follow; it stays where it is");
@@ -71,13 +72,15 @@ void Robot::OnTickableUpdated(float dt) {
   Follow(dt);
   if (!canFire_) return;
   FindTarget();
-  if (ShotDue(dt)) Attack();
+  for (int shots = ShotsDue(dt); shots > 0; --shots) Attack();
 }
 
 bool Robot::AttackWaitsForHitFrame() const { return hitFrame_.AttackClipHasHitFrame(animator); }
 
 void Robot::Attack() {
   if (AttackWaitsForHitFrame()) {
+    // Attacks due in one step play the clip once; its hit frame fires them all.
+    QueueHit();
     animator->SetTrigger(ATTACK_TRIGGER);
   } else {
     DealDamage();
@@ -85,7 +88,8 @@ void Robot::Attack() {
 }
 
 void Robot::OnHitFrame() {
-  if (IsActiveAndEnabled()) DealDamage();
+  if (!IsActiveAndEnabled()) return;
+  for (int hits = TakeQueuedHits(); hits > 0; --hits) DealDamage();
 }
 
 Projectile3D* Robot::ShootFrom(engine::Transform& from) {
@@ -112,6 +116,7 @@ void Robot::DealDamage() {
 }
 
 void Robot::ResetInfo() {
+  queuedHits_ = 0;
   SetMoving(false);
   GetTransform().SetParent(nullptr);
   target.Reset();

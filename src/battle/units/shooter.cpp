@@ -1,5 +1,7 @@
 #include "battle/units/shooter.h"
 
+#include <algorithm>
+
 #include "battle/battle_events.h"
 #include "battle/core/agent.h"
 #include "core/events/event_manager.h"
@@ -36,13 +38,28 @@ void Shooter::FindTarget() {
   }
 }
 
-bool Shooter::ShotDue(float dt) {
+int Shooter::ShotsDue(float dt) {
   shootTimer += dt;
-  if (shootTimer > shootInterval && target) {
-    shootTimer = 0;
-    return true;
+  if (!target) {
+    shootTimer = std::min(shootTimer, shootInterval);
+    return 0;
   }
-  return false;
+  int shots = 0;
+  while (shootTimer > shootInterval && shots < MAX_SHOTS_PER_STEP) {
+    shootTimer -= shootInterval;
+    ++shots;
+  }
+  // Past the bound the rest is dropped, not carried into the next step.
+  if (shots == MAX_SHOTS_PER_STEP) shootTimer = std::min(shootTimer, shootInterval);
+  return shots;
+}
+
+void Shooter::QueueHit() { queuedHits_ = std::min(queuedHits_ + 1, MAX_SHOTS_PER_STEP); }
+
+int Shooter::TakeQueuedHits() {
+  const int hits = std::max(queuedHits_, 1);
+  queuedHits_ = 0;
+  return hits;
 }
 
 void Shooter::TurnToTarget(float dt) {

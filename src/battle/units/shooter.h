@@ -8,8 +8,13 @@
 // - The target is chosen as gun_targeting.h says, within the unit's AttackRange(), and dropped
 //   when it dies or the battle stops.
 // - realDamage is BaseDamage() with the attack bonus and boosters, recomputed on their events.
-// - The shot timer adds up the frames it is run for, with or without a target; a shot is due once
-//   it is past shootInterval with a target in hand, and it then starts again from 0.
+// - The shot timer adds up the frames it is run for. With a target in hand every whole
+//   shootInterval it is past is one shot due, and the time beyond them is carried to the next
+//   frame, so a unit fires as often per game second at any frame step (double speed, a slow
+//   machine). Without a target it stops at one interval: a new target draws one shot at once, never
+//   a burst of the idle time. A step is covered at most MAX_SHOTS_PER_STEP times.
+// - Units whose shot waits for their attack clip's hit frame queue the shots due meanwhile, and
+//   the hit frame fires them all.
 #include <string_view>
 
 #include <glm/vec3.hpp>
@@ -30,6 +35,10 @@ class BoosterStatusChange;
 
 class Shooter : public IDamageDealer, public ITransform {
  public:
+  // More shots in one step than any unit of the data fires in the longest clamped frame; only a
+  // broken attack speed reaches it.
+  static constexpr int MAX_SHOTS_PER_STEP = 64;
+
   Shooter(const Shooter&) = delete;
   Shooter& operator=(const Shooter&) = delete;
 
@@ -73,12 +82,17 @@ class Shooter : public IDamageDealer, public ITransform {
   void ListenToBattle();
   void StopListeningToBattle();
   void UpdateRealDamage();
-  // Runs the shot timer for one frame; true when a shot is due (the timer then starts again).
-  bool ShotDue(float dt);
+  // Runs the shot timer for one frame; the number of shots due (each takes one interval off it).
+  int ShotsDue(float dt);
+  // A shot that waits for the attack clip's hit frame.
+  void QueueHit();
+  // The shots the hit frame fires: those queued, and at least this hit's own; none are left queued.
+  int TakeQueuedHits();
   // Turns the unit towards its target by at most rotateSpeed * dt.
   void TurnToTarget(float dt);
 
   bool canFire_ = false;
+  int queuedHits_ = 0;
 
  private:
   engine::Component& self_;

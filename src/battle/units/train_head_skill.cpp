@@ -42,6 +42,7 @@ void TrainHeadSkill::SetInfo(const TrainHeadSkillInfo& info, bool moving, bool c
   skillInfo = info;
   const TrainHeadSkillData& data = skillInfo.data;
   shootInterval = std::numeric_limits<float>::infinity();
+  queuedHits_ = 0;
   if (data.AtkSpeed > 0 && std::isfinite(data.AtkSpeed)) {
     shootInterval = 1.f / data.AtkSpeed;
   } else if (!IsNone()) {
@@ -81,7 +82,7 @@ void TrainHeadSkill::OnTickableUpdated(float dt) {
   if (IsNone() || !canFire_) return;
   GunTargeting::Keep(target);
   FindTarget();
-  if (ShotDue(dt)) Attack();
+  for (int shots = ShotsDue(dt); shots > 0; --shots) Attack();
 }
 
 bool TrainHeadSkill::AttackWaitsForHitFrame() const {
@@ -92,6 +93,8 @@ bool TrainHeadSkill::AttackWaitsForHitFrame() const {
 void TrainHeadSkill::Attack() {
   if (IsNone() || !canFire_) return;
   if (AttackWaitsForHitFrame()) {
+    // Volleys due in one step play the clip once; its hit frame starts them all.
+    QueueHit();
     animator->SetTrigger(ATTACK_TRIGGER);
   } else {
     DealDamage();
@@ -99,7 +102,8 @@ void TrainHeadSkill::Attack() {
 }
 
 void TrainHeadSkill::OnHitFrame() {
-  if (canFire_) DealDamage();
+  if (!canFire_) return;
+  for (int volleys = TakeQueuedHits(); volleys > 0; --volleys) DealDamage();
 }
 
 void TrainHeadSkill::DealDamage() {
@@ -126,6 +130,7 @@ bool TrainHeadSkill::IsVolleyRunning() const {
 }
 
 void TrainHeadSkill::StopVolleys() {
+  queuedHits_ = 0;
   for (const engine::RoutineHandle& h : volleys_) StopRoutine(h);
   volleys_.clear();
 }

@@ -74,11 +74,9 @@ bool DevOptionsWindow::HandleEvent(const SDL_Event& e, bool gamePressed) {
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEWHEEL:
-      return io.WantCaptureMouse;
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONUP:
-      // A press the game started ends in the game, even over the page.
-      return !gamePressed && io.WantCaptureMouse;
+      return mouse_.Takes(e, Over(e), gamePressed);
     case SDL_KEYDOWN:
     case SDL_KEYUP:
     case SDL_TEXTINPUT:
@@ -86,6 +84,35 @@ bool DevOptionsWindow::HandleEvent(const SDL_Event& e, bool gamePressed) {
     default:
       return false;
   }
+}
+
+void DevOptionsWindow::Toggle() {
+  visible_ = !visible_;
+  if (!visible_) {
+    mouse_.Reset();
+    rect_ = {};
+  }
+}
+
+bool DevOptionsWindow::Over(const SDL_Event& e) const {
+  if (ImGui::GetIO().WantCaptureMouse) return true;
+  int x = 0, y = 0;
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      x = e.button.x;
+      y = e.button.y;
+      break;
+    case SDL_MOUSEMOTION:
+      x = e.motion.x;
+      y = e.motion.y;
+      break;
+    default:
+      // The wheel has no position: the pointer is where the mouse last moved.
+      SDL_GetMouseState(&x, &y);
+      break;
+  }
+  return rect_.Contains(static_cast<float>(x), static_cast<float>(y));
 }
 
 void DevOptionsWindow::Render() {
@@ -115,12 +142,16 @@ void DevOptionsWindow::Build() {
   ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSize(ImVec2(340, 0), ImGuiCond_FirstUseEver);
   bool open = visible_;
-  if (!ImGui::Begin("Developer options (F12)", &open)) {
+  const bool expanded = ImGui::Begin("Developer options (F12)", &open);
+  // Where the page is, collapsed to its title bar or not, for the next frame's clicks.
+  const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+  rect_ = open ? PageRect{pos.x, pos.y, size.x, size.y} : PageRect{};
+  if (!open) mouse_.Reset();
+  visible_ = open;
+  if (!expanded) {
     ImGui::End();
-    visible_ = open;
     return;
   }
-  visible_ = open;
 
   GameManager* gm = GameManager::ExistingInstance();
   PlayerProfile* profile = gm ? gm->GetProfile<PlayerProfile>().get() : nullptr;

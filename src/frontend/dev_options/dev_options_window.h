@@ -1,12 +1,15 @@
 #pragma once
 // The testers' developer options page: a Dear ImGui window over the game, opened and closed with
 // F12. Its buttons queue DevCommands, which run between frames like the player's input, never
-// in the middle of drawing. While the page is open it takes the mouse when the pointer is over it.
+// in the middle of drawing. While the page is open it takes the mouse when the pointer is over it
+// (page_mouse_rule.h): a click on the page never reaches the game's buttons under it.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <SDL2/SDL.h>
+
+#include "frontend/dev_options/page_mouse_rule.h"
 
 namespace engine {
 class Engine;
@@ -28,7 +31,7 @@ class DevOptionsWindow {
   void Shutdown();
 
   bool Visible() const { return visible_; }
-  void Toggle() { visible_ = !visible_; }
+  void Toggle();
   // True when the event was the toggle key or belongs to the open page (the game must not see
   // it). `gamePressed`: the game holds a press, whose moves and release stay the game's.
   bool HandleEvent(const SDL_Event& e, bool gamePressed);
@@ -44,6 +47,8 @@ class DevOptionsWindow {
   };
   void Build();
   void Queue(std::string label, std::function<bool()> run);
+  // Whether the event's point is on the page as last drawn, or ImGui wants the mouse.
+  bool Over(const SDL_Event& e) const;
 
   engine::Engine& engine_;
   bool initialised_ = false;
@@ -51,6 +56,8 @@ class DevOptionsWindow {
   char amount_[32] = "1000";
   std::vector<Command> pending_;
   std::string lastResult_;
+  PageRect rect_;
+  PageMouseRule mouse_;
 };
 
 }  // namespace frontend

@@ -31,20 +31,24 @@ void FloatTextTooltip::SetText(const std::string& text) {
   if (engine::Text* t = text_.Get()) t->SetText(text);
 }
 
-void FloatTextTooltip::OnEnable() { Play(); }
+void FloatTextTooltip::Renew() { Play(false); }
+
+void FloatTextTooltip::OnEnable() { Play(true); }
 
 void FloatTextTooltip::OnDisable() { seq_.Kill(); }
 
-void FloatTextTooltip::Play() {
+void FloatTextTooltip::Play(bool fromStart) {
   seq_.Kill();
   engine::Transform& tf = GetTransform();
-  glm::vec3 p = tf.LocalPosition();
-  p.y = START_Y;
-  tf.SetLocalPosition(p);
   engine::Image* bg = background_.Get();
   engine::Text* text = text_.Get();
-  SetAlpha(bg, 0.f);
-  SetAlpha(text, 0.f);
+  if (fromStart) {
+    glm::vec3 p = tf.LocalPosition();
+    p.y = START_Y;
+    tf.SetLocalPosition(p);
+    SetAlpha(bg, 0.f);
+    SetAlpha(text, 0.f);
+  }
 
   const float fadeOutAt = std::max(0.f, duration_ - FADE_DURATION);
   seq_ = engine::TweenManager::Instance().CreateSequence();

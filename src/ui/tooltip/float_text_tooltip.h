@@ -1,7 +1,7 @@
 #pragma once
 // One toast: a background and a text that fade in, rise from the bottom to TARGET_Y, stay for
 // `duration` seconds of game time in all and fade out, then go back to their pool. It starts
-// when the pool hands it out (activation).
+// when the pool hands it out (activation); Renew starts its stay again where it is.
 #include <string>
 
 #include "core/pool/self_despawn_behaviour.h"
@@ -24,6 +24,8 @@ class FloatTextTooltip : public Kestrel::Core::Runtime::SelfDespawnBehaviour {
   static constexpr float DEFAULT_DURATION = 2.f;
 
   void SetText(const std::string& text);
+  // The same message again: back to full sight, risen, for a whole `duration` from now.
+  void Renew();
   engine::Text* GetText() const { return text_.Get(); }
   void SetTextComponent(engine::Text* text) { text_.Reset(text); }
   engine::Image* Background() const { return background_.Get(); }
@@ -35,7 +37,8 @@ class FloatTextTooltip : public Kestrel::Core::Runtime::SelfDespawnBehaviour {
   void OnDisable() override;
 
  private:
-  void Play();
+  // From the bottom, or from where it is now.
+  void Play(bool fromStart);
 
   engine::Handle<engine::Image> background_;
   engine::Handle<engine::Text> text_;

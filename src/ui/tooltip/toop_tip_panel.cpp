@@ -1,5 +1,7 @@
 #include "ui/tooltip/toop_tip_panel.h"
 
+#include <vector>
+
 #include "core/pool/fast_pool_extension.h"
 #include "engine/game_object.h"
 #include "engine/ui/image.h"
@@ -43,7 +45,20 @@ void ToopTipPanel::SetTooltipTemplate(PoolTemplate tmpl, glm::vec3 localPosition
   templateLocalPosition_ = localPosition;
 }
 
+FloatTextTooltip* ToopTipPanel::Showing(const std::string& text) const {
+  std::vector<FloatTextTooltip*> toasts;
+  GetGameObject().GetComponentsInChildren<FloatTextTooltip>(toasts);
+  for (FloatTextTooltip* t : toasts) {
+    if (t->GetText() && t->GetText()->GetText() == text) return t;
+  }
+  return nullptr;
+}
+
 FloatTextTooltip* ToopTipPanel::ShowTooltip(const std::string& text) {
+  if (FloatTextTooltip* same = Showing(text)) {
+    same->Renew();
+    return same;
+  }
   FloatTextTooltip* tooltip = FastPoolExtension::Spawn<FloatTextTooltip>(TooltipTemplate(), templateLocalPosition_,
                                                                          &GetTransform(), PRELOAD_COUNT);
   if (!tooltip) return nullptr;

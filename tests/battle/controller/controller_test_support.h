@@ -108,7 +108,14 @@ class BattleWorld {
 
   void Advance(double seconds) {
     const double end = eng.GetTime().TimeSinceStart() + seconds - 1e-9;
-    while (eng.GetTime().TimeSinceStart() < end) eng.Step(FRAME);
+    // A frozen game (a modal popup, the tutorial) would never get there.
+    for (int frames = 0; eng.GetTime().TimeSinceStart() < end; ++frames) {
+      if (frames > (seconds / FRAME + 1) * 100) {
+        ADD_FAILURE() << "game time stands still: " << seconds << " s never passed";
+        return;
+      }
+      eng.Step(FRAME);
+    }
   }
 
   LevelData& Level(int stage, int level) {

@@ -114,6 +114,31 @@ TEST_F(FlameGunTest, SpraysOneAndAHalfSecondsEveryThreeAndAHalf) {
   EXPECT_NEAR(bursts[1] - bursts[0], 3.5, 2 * frame);
 }
 
+TEST_F(FlameGunTest, TheCycleKeepsItsLengthAtAnyFrameStepAndEveryBurstStillBurns) {
+  // Steps that do not divide the phases: each phase hands its overshoot to the next, so burst k
+  // goes out in the step that reaches 2 + 3.5 k seconds, not later and later.
+  for (float step : {0.33f, 0.07f}) {
+    SCOPED_TRACE(step);
+    bursts.clear();
+    FlameGun* gun = MakeGun();
+    eng.Step(step);  // aimed sideways from now on
+    const glm::vec3 inFlame = gun->GetTransform().TransformPoint(FlameGun::STOPPED_TRIGGER_CENTER);
+    FakeZombie* zombie = MakeUnit("zombie", inFlame);
+    const double begin = eng.GetTime().TimeSinceStart() - step;
+    Advance(70 - step, step);
+    ASSERT_EQ(bursts.size(), 20u);
+    for (std::size_t k = 0; k < bursts.size(); ++k) {
+      const double due = begin + 2.0 + 3.5 * static_cast<double>(k);
+      EXPECT_GE(bursts[k], due - EPS) << k;
+      EXPECT_LE(bursts[k], due + step + EPS) << k;
+    }
+    // Each burst lit its trigger, even when a step is longer than the light's delay.
+    EXPECT_EQ(zombie->hits.size(), bursts.size());
+    zombie->GetGameObject().SetActive(false);
+    gun->GetGameObject().SetActive(false);
+  }
+}
+
 TEST_F(FlameGunTest, UnitsInTheFlameAreHitOncePerBurst) {
   FlameGun* gun = MakeGun();
   eng.Step(DT);  // aimed sideways from now on

@@ -264,8 +264,10 @@ TEST_F(MainBottomTabTest, LocksFollowTheStageAndExplainThemselves) {
   EXPECT_TRUE(Toasts().empty()) << "the toast went back to its pool";
   ASSERT_TRUE(Press("Tab1"));
   EXPECT_EQ(Toasts(), (std::vector<std::string>{"Coming Soon"}));
-  ASSERT_TRUE(Press("Tab4"));
+  ASSERT_TRUE(Press("Tab3"));
   EXPECT_EQ(Toasts().size(), 2u) << "toasts can show together";
+  ASSERT_TRUE(Press("Tab4"));
+  EXPECT_EQ(Toasts().size(), 2u) << "the same text again is the toast already showing";
   EXPECT_EQ(tabs->CurrentTabIndex(), 2);
 
   stage = 5;  // a new level

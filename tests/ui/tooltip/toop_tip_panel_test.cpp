@@ -35,6 +35,28 @@ TEST_F(ToopTipPanelTest, ToastRisesFadesAndGoesBackToItsPool) {
   EXPECT_FLOAT_EQ(again->GetTransform().LocalPosition().y, FloatTextTooltip::START_Y);
 }
 
+TEST_F(ToopTipPanelTest, TheSameTextAgainKeepsOneToastUpForAWholeDurationFromThen) {
+  FloatTextTooltip* first = toast->ShowTooltip("Not enough gold !");
+  Advance(1.9f);  // fading out already
+  FloatTextTooltip* again = toast->ShowTooltip("Not enough gold !");
+  EXPECT_EQ(again, first);
+  // Another text is a toast of its own.
+  FloatTextTooltip* other = toast->ShowTooltip("No wagons to merge !");
+  EXPECT_NE(other, first);
+  Advance(0.5f);
+  // Back in full sight where it had risen to, not from the bottom again.
+  EXPECT_NEAR(first->GetTransform().LocalPosition().y, FloatTextTooltip::TARGET_Y, 0.01f);
+  EXPECT_NEAR(first->GetText()->Color().a, 1.f, 1e-4f);
+  Advance(1.3f);
+  EXPECT_TRUE(first->GetGameObject().ActiveSelf());
+  Advance(0.3f);
+  EXPECT_FALSE(first->GetGameObject().ActiveSelf());
+  EXPECT_FALSE(other->GetGameObject().ActiveSelf());
+  // Once it is gone the text shows again from the bottom.
+  FloatTextTooltip* later = toast->ShowTooltip("Not enough gold !");
+  EXPECT_FLOAT_EQ(later->GetTransform().LocalPosition().y, FloatTextTooltip::START_Y);
+}
+
 TEST_F(ToopTipPanelTest, ToastWaitsInGameTime) {
   FloatTextTooltip* t = toast->ShowTooltip("Coming Soon");
   auto freeze = eng.GetTimeScale().Freeze("test");

@@ -1,18 +1,21 @@
 #include "ui/screens/main/wagon_limit_popup.h"
 
+#include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "ui/close_on_level_end.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/widgets.h"
 
 WagonLimitPopup& WagonLimitPopup::Build(engine::Transform& canvas) {
   engine::GameObject& root = widgets::Fill(canvas, "WagonLimitPanel");
-  // Dims and blocks the screen behind.
-  widgets::Panel(root, {.sprite = "panel", .color = theme::POPUP_DIM, .border = 0.f});
+  // Dims the whole screen behind, corners too, and takes its taps.
+  root.AddComponent<engine::Image>()->SetColor(theme::POPUP_DIM);
   auto* popup = root.AddComponent<WagonLimitPopup>();
+  root.AddComponent<CloseOnLevelEnd>();
   popup->logic_ = std::make_unique<WagonLimitPanel>();
   engine::Transform& t = widgets::Panel(root.GetTransform(), {.name = "Box", .size = {760.f, 560.f}, .sprite = "panel",
                                                               .color = theme::CREAM, .border = theme::PANEL_BORDER})
@@ -59,3 +62,4 @@ void WagonLimitPopup::SetInfo() {
 void WagonLimitPopup::OnWatchAdsClicked() {
   if (!logic_->OnWatchAdsClicked()) engine::Log::Warning("WagonLimitPanel : the offer cannot play now");
 }
+

@@ -2,6 +2,9 @@
 // The wagon-limit offer opened from the wagon counter: the limit now and after the offer, a
 // watch-a-video button (WagonLimitPanel's logic plays it and grants the limit) and a close button.
 // Named apart from WagonLimitPanel, the widget-free logic it draws.
+//
+// A modal over the battle: a veil dims the whole screen and takes its taps, and it closes when the
+// level ends. The battle goes on behind it (nothing in the rules stops the game for this offer).
 #include <functional>
 #include <memory>
 
