@@ -2,7 +2,7 @@
 // head popup's stars and shine.
 #include <gtest/gtest.h>
 
-#include "battle/units/train_head_skill_info.h"
+#include "profiles/train_head_skill_info.h"
 
 #include <string>
 #include <vector>
