@@ -18,24 +18,51 @@
 // LoadInfosIntoPanel once all managers exist.
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/utils/weighted_randomizer.h"
 #include "data/enums/bonus_enums.h"
 #include "data/enums/item_enums.h"
+#include "data/pet_data.h"
+#include "data/slot_equip_data.h"
 #include "engine/big_integer.h"
 #include "profiles/pet_profile.h"
+#include "progression/equipment/equipment_collection.h"
 #include "progression/pet/pet_events.h"
 
-class PetData;
 class PlayerProfile;
-class SlotEquipPetBaseData;
+
+// The pets' pieces for the shared equipment rules.
+struct PetKind {
+  using Profile = PetProfile;
+  using Item = ItemPetProfileData;
+  using Slot = SlotEquipPetProfileData;
+  using Fields = PetFields;
+  using Catalogue = PetData;
+  using SlotData = SlotEquipPetBaseData;
+  static constexpr auto ITEMS = &PetProfile::itemPetData;
+  static constexpr auto SLOTS = &PetProfile::slotEquipPetData;
+  static const auto& Entries(const PetData& data) { return data.petsData; }
+  static int MaxLevel(const SinglePetData& p) { return p.MaxLevel; }
+  static ItemTier Rarity(const SinglePetData& p) { return p.Rarity; }
+  static int RequiredShard(const PetData& data, int id, int level) { return data.GetRequiredShard(id, level); }
+  static std::optional<std::pair<int, int>> Unlock(const SlotEquipPetBaseData& data, int slotId) {
+    const SlotEquipPetUnlockData* at = data.GetUnlockData(slotId);
+    return at ? std::optional(std::make_pair(at->stageUnlock, at->levelUnlock)) : std::nullopt;
+  }
+};
 
 namespace Kestrel::Core::Runtime {
 class EventManager;
 }
 
 class PetManager {
+ private:
+  // First: the public references below are into it.
+  EquipmentCollection<PetKind> pets_{"PetManager"};
+
  public:
   static constexpr const char* EQUIP_PET_EVENT = "equip_pet";
   static constexpr const char* UPGRADE_PET_EVENT = "click_boss_tab";
@@ -53,12 +80,12 @@ class PetManager {
   };
   Links links;
 
-  std::shared_ptr<PetProfile> petProfile;
-  std::shared_ptr<const PetData> petData;
-  std::shared_ptr<const SlotEquipPetBaseData> slotData;
-  std::shared_ptr<PlayerProfile> playerProfile;
+  std::shared_ptr<PetProfile>& petProfile = pets_.profile;
+  std::shared_ptr<const PetData>& petData = pets_.catalogue;
+  std::shared_ptr<const SlotEquipPetBaseData>& slotData = pets_.slotData;
+  std::shared_ptr<PlayerProfile>& playerProfile = pets_.player;
   // The ids of the equipped entries, in the order they were equipped.
-  std::vector<int> currentPetsEquipped;
+  std::vector<int>& currentPetsEquipped = pets_.equipped;
   PetUpdateInfosEvent _petUpdateInfosEvent;
   engine::BigInteger bonusValue;
   engine::BigInteger lastBonusValue;
@@ -69,10 +96,10 @@ class PetManager {
   void Init();
   void Init(std::shared_ptr<PetProfile> profile, std::shared_ptr<const PetData> data,
             std::shared_ptr<const SlotEquipPetBaseData> slots, std::shared_ptr<PlayerProfile> player);
-  bool IsReady() const { return petProfile && petData; }
+  bool IsReady() const { return pets_.IsReady(); }
 
-  std::vector<ItemPetProfileData>& currentPets();
-  std::vector<SlotEquipPetProfileData>& currentEquipPetSlot();
+  std::vector<ItemPetProfileData>& currentPets() { return pets_.Items(); }
+  std::vector<SlotEquipPetProfileData>& currentEquipPetSlot() { return pets_.Slots(); }
   // The equipped entries in the order they were equipped (what the train fields).
   std::vector<const ItemPetProfileData*> EquippedPets() const;
 
@@ -113,10 +140,6 @@ class PetManager {
 
  private:
   void ComputeTotals();
-  bool Known(int idPet) const;
-  const ItemPetProfileData* Entry(int idPet) const;
-  std::vector<int> IdsOfRarity(ItemTier rarity) const;
-  bool Refused(const char* what) const;
   void PetsChanged();
 
   Kestrel::Core::Runtime::EventManager* bus_ = nullptr;

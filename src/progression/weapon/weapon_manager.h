@@ -16,24 +16,51 @@
 // One per engine (Instance()); the service manager calls Init once the profiles are loaded.
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/utils/weighted_randomizer.h"
 #include "data/enums/bonus_enums.h"
 #include "data/enums/item_enums.h"
+#include "data/slot_equip_data.h"
+#include "data/weapon_data.h"
 #include "engine/big_integer.h"
 #include "profiles/weapon_profile.h"
+#include "progression/equipment/equipment_collection.h"
 #include "progression/weapon/weapon_events.h"
 
 class PlayerProfile;
-class SlotEquipWeaponBaseData;
-class WeaponData;
+
+// The weapons' pieces for the shared equipment rules.
+struct WeaponKind {
+  using Profile = WeaponProfile;
+  using Item = ItemWeaponProfileData;
+  using Slot = SlotEquipWeaponProfileData;
+  using Fields = WeaponFields;
+  using Catalogue = WeaponData;
+  using SlotData = SlotEquipWeaponBaseData;
+  static constexpr auto ITEMS = &WeaponProfile::itemWeaponData;
+  static constexpr auto SLOTS = &WeaponProfile::slotEquipWeaponData;
+  static const auto& Entries(const WeaponData& data) { return data.weaponsData; }
+  static int MaxLevel(const SingleWeaponData& w) { return w.Maxlevel; }
+  static ItemTier Rarity(const SingleWeaponData& w) { return w.Rarity; }
+  static int RequiredShard(const WeaponData& data, int id, int level) { return data.GetRequiredShard(id, level); }
+  static std::optional<std::pair<int, int>> Unlock(const SlotEquipWeaponBaseData& data, int slotId) {
+    const SlotEquipWeaponUnlockData* at = data.GetUnlockData(slotId);
+    return at ? std::optional(std::make_pair(at->stageUnlock, at->levelUnlock)) : std::nullopt;
+  }
+};
 
 namespace Kestrel::Core::Runtime {
 class EventManager;
 }
 
 class WeaponManager {
+ private:
+  // First: the public references below are into it.
+  EquipmentCollection<WeaponKind> weapons_{"WeaponManager"};
+
  public:
   static WeaponManager& Instance();
 
@@ -48,12 +75,12 @@ class WeaponManager {
   };
   Links links;
 
-  std::shared_ptr<WeaponProfile> weaponProfile;
-  std::shared_ptr<const WeaponData> weaponData;
-  std::shared_ptr<const SlotEquipWeaponBaseData> slotData;
-  std::shared_ptr<PlayerProfile> playerProfile;
+  std::shared_ptr<WeaponProfile>& weaponProfile = weapons_.profile;
+  std::shared_ptr<const WeaponData>& weaponData = weapons_.catalogue;
+  std::shared_ptr<const SlotEquipWeaponBaseData>& slotData = weapons_.slotData;
+  std::shared_ptr<PlayerProfile>& playerProfile = weapons_.player;
   // The ids of the equipped entries, in the order they were equipped.
-  std::vector<int> currentWeaponsEquipped;
+  std::vector<int>& currentWeaponsEquipped = weapons_.equipped;
   WeaponUpdateInfosEvent weaponUpdateInfosEvent;
   engine::BigInteger equipBonusValue;
   engine::BigInteger lastEquipBonusValue;
@@ -65,11 +92,11 @@ class WeaponManager {
   void Init();
   void Init(std::shared_ptr<WeaponProfile> profile, std::shared_ptr<const WeaponData> data,
             std::shared_ptr<const SlotEquipWeaponBaseData> slots, std::shared_ptr<PlayerProfile> player);
-  bool IsReady() const { return weaponProfile && weaponData; }
+  bool IsReady() const { return weapons_.IsReady(); }
 
   // The profile's lists (empty before Init).
-  std::vector<ItemWeaponProfileData>& currentWeapons();
-  std::vector<SlotEquipWeaponProfileData>& currentEquipWeaponSlot();
+  std::vector<ItemWeaponProfileData>& currentWeapons() { return weapons_.Items(); }
+  std::vector<SlotEquipWeaponProfileData>& currentEquipWeaponSlot() { return weapons_.Slots(); }
 
   // --- per weapon (0, logged, for an id not owned) ----------------------------------------------
   engine::BigInteger GetWeaponEquippedBonusValue(int idWeapon) const;
@@ -111,10 +138,7 @@ class WeaponManager {
 
  private:
   void ComputeTotals();
-  bool Known(int idWeapon) const;
   const ItemWeaponProfileData* Entry(int idWeapon, const char* what) const;
-  std::vector<int> IdsOfRarity(ItemTier rarity) const;
-  bool Refused(const char* what) const;
 
   Kestrel::Core::Runtime::EventManager* bus_ = nullptr;
 };
