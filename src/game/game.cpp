@@ -83,7 +83,8 @@ void BuildBattleObjectsWithLinks(engine::Scene& scene) {
 void BuildResultScreensWithLinks(engine::Scene& scene) {
   BuildResultScreens(scene);
   ResultScreens* screens = ResultScreens::Find(scene.GetEngine());
-  engine::Handle<NewTrainUnlockPanel> panel = screens ? screens->newTrainUnlockPanel : engine::Handle<NewTrainUnlockPanel>();
+  engine::Handle<NewTrainUnlockPanel> panel;
+  if (screens) panel = screens->newTrainUnlockPanel;
   TrainHeadManager::Instance().links.showNewTrainUnlockPanel = [panel](int id) {
     if (NewTrainUnlockPanel* p = panel.Get()) p->SetInfosAndShow(id);
   };

@@ -117,7 +117,9 @@ TEST_F(EquipmentRoundTripTest, EverySavedValueReadsBackFromTheFileInANewEngine) 
   }
   EXPECT_EQ(headsAfter.usingTrainHeadId, 3);
   ASSERT_EQ(headsAfter.TrainHeadInfos.size(), 3u);
-  for (const auto& [id, info] : heads.TrainHeadInfos) EXPECT_EQ(headsAfter.TrainHeadInfos.at(id).level, info.level) << id;
+  for (const auto& [id, info] : heads.TrainHeadInfos) {
+    EXPECT_EQ(headsAfter.TrainHeadInfos.at(id).level, info.level) << id;
+  }
   EXPECT_EQ(Errors(), 0u);
 }
 

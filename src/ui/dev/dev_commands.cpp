@@ -47,8 +47,8 @@ bool AddCurrency(const engine::BigInteger& amount, std::string_view what, Add ad
 
 bool ValidCount(int count, std::string_view what) {
   if (count > 0) return true;
-  engine::Log::Error(DevCommands::LOG, "Developer options: the " + std::string(what) + " to add must be more than 0, got " +
-                                           std::to_string(count));
+  engine::Log::Error(DevCommands::LOG, "Developer options: the " + std::string(what) +
+                                           " to add must be more than 0, got " + std::to_string(count));
   return false;
 }
 
