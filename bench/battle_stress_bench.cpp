@@ -26,7 +26,6 @@
 #include "battle/controller/game_controller.h"
 #include "battle/core/projectile3d.h"
 #include "battle/train/train.h"
-#include "battle/train/train_feature_seams.h"
 #include "battle/units/robot.h"
 #include "battle/units/soldier.h"
 #include "core/fsm/fsm_behaviour.h"
@@ -42,6 +41,7 @@
 #include "engine/prefs_store.h"
 #include "engine/transform.h"
 #include "game/game.h"
+#include "profiles/pet_profile.h"
 #include "profiles/player_profile.h"
 
 namespace {
@@ -56,9 +56,13 @@ constexpr int RECYCLE_FRAMES = 30;
 constexpr int WARM_UP_FRAMES = 600;       // 10 s: the first arrivals recycled, the shot count steady
 constexpr int MEASURED_FRAMES = 600;      // per repetition
 
-// Three walkers and two fliers: the train's 3 walk and 2 fly slots, each pet at its top level,
-// one of each robot kind (laser, multi-shot, plain, arcing shells).
-constexpr EquippedPet PETS[] = {
+// Three walkers and two fliers in the five pet slots, each pet at its top level, one of each robot
+// kind (laser, multi-shot, plain, arcing shells).
+struct BenchPet {
+  int petId;
+  int level;
+};
+constexpr BenchPet PETS[] = {
     {.petId = 6, .level = 20},   // Laser Hound, walk
     {.petId = 10, .level = 30},  // Thunder Mech, walk
     {.petId = 8, .level = 25},   // Mortar Tortoise, walk
@@ -248,7 +252,16 @@ class StressBattle {
     player->currentGameLevel = 1;
     player->maxWagonCount = WAGONS;
     player->wagons.assign(WAGONS, WAGON_LEVEL);
-    TrainFeatureSeams::Of(eng).equippedPets.assign(std::begin(PETS), std::end(PETS));
+    auto pets = gm->GetProfile<PetProfile>();
+    if (!pets || pets->slotEquipPetData.size() < std::size(PETS)) return Fail("no pet slots");
+    for (std::size_t slot = 0; slot < std::size(PETS); ++slot) {
+      ItemPetProfileData* pet = pets->Find(PETS[slot].petId);
+      if (!pet) return Fail("pet " + std::to_string(PETS[slot].petId) + " is not in the catalogue");
+      pet->petStatus = PetStatus::Unlocked;
+      pet->petCurrentLevel = PETS[slot].level;
+      pet->slotEquipId = pets->slotEquipPetData[slot].slotId;
+      pets->slotEquipPetData[slot].slotStatus = SlotEquipPetStatus::Equipped;
+    }
     return true;
   }
 

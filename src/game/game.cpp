@@ -6,22 +6,33 @@
 #include "app/game_manager.h"
 #include "app/service_manager.h"
 #include "battle/battle_setup.h"
+#include "battle/controller/game_controller.h"
 #include "data/game_config.h"
+#include "data/pet_data.h"
 #include "data/player_level_data.h"
+#include "data/train_head_data.h"
+#include "data/weapon_data.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "game/main_screen_links.h"
 #include "game/save_moments.h"
+#include "profiles/pet_profile.h"
 #include "profiles/player_profile.h"
 #include "profiles/sharing_profile.h"
 #include "profiles/shop_profile.h"
+#include "profiles/train_head_profile.h"
 #include "profiles/tutorial_profile.h"
+#include "profiles/weapon_profile.h"
 #include "progression/bonus_stat_calculator.h"
+#include "progression/pet/pet_manager.h"
 #include "progression/power_calculator.h"
+#include "progression/train_head/train_head_manager.h"
 #include "progression/upgrade_manager.h"
 #include "progression/upgrade_profile.h"
 #include "ui/register_ads.h"
+#include "progression/weapon/weapon_manager.h"
 #include "ui/screens/main/main_screen.h"
+#include "ui/screens/results/new_train_unlock_panel.h"
 #include "ui/screens/results/result_screens.h"
 
 namespace game {
@@ -47,11 +58,16 @@ std::vector<ServiceManager::InitStep> ManagerSteps() {
   return {
       // BoosterManager (Init) first.
       {"UpgradeManager", [](ServiceManager&) { UpgradeManager::Instance().Init(); }},
-      // IdleRewardManager, PetManager, WeaponManager, GameSpeedManager, TrainHeadManager (each Init).
+      // IdleRewardManager (Init).
+      {"PetManager", [](ServiceManager&) { PetManager::Instance().Init(); }},
+      {"WeaponManager", [](ServiceManager&) { WeaponManager::Instance().Init(); }},
+      // GameSpeedManager (Init).
+      {"TrainHeadManager", [](ServiceManager&) { TrainHeadManager::Instance().Init(); }},
       {"BonusStatCalculator", [](ServiceManager&) { BonusStatCalculator::Instance().Init(); }},
       {"PowerCalculator", [](ServiceManager&) { PowerCalculator::Instance().Init(); }},
-      // LeaderboardManager, ShopManager (Init), PetManager's LoadInfosIntoPanel, SharingManager,
-      // EventChristmasManager (Init), in that order.
+      // LeaderboardManager, ShopManager (Init).
+      {"PetManager.LoadInfosIntoPanel", [](ServiceManager&) { PetManager::Instance().LoadInfosIntoPanel(); }},
+      // SharingManager, EventChristmasManager (Init), in that order.
   };
 }
 
@@ -59,6 +75,26 @@ void BuildMainScreenWithLinks(engine::Scene& scene) { LinkMainScreen(BuildMainSc
 
 void BuildSaveMoments(engine::Scene& scene) {
   engine::Engine::Current().CreateGameObject("SaveMoments", &scene).AddComponent<SaveMoments>();
+}
+
+// The battle's objects, with the controller's equipment slot checks after every level change.
+void BuildBattleObjectsWithLinks(engine::Scene& scene) {
+  BuildBattleObjects(scene);
+  if (GameController* controller = GameController::ExistingInstance()) {
+    controller->links.checkUnlockSlotEquipPet = [] { PetManager::Instance().CheckUnlockSlotEquipPet(); };
+    controller->links.checkUnlockSlotEquipWeapon = [] { WeaponManager::Instance().CheckUnlockSlotEquipWeapon(); };
+  }
+}
+
+// The result screens, with the new-train popup shown after a paid train-head unlock.
+void BuildResultScreensWithLinks(engine::Scene& scene) {
+  BuildResultScreens(scene);
+  ResultScreens* screens = ResultScreens::Find(scene.GetEngine());
+  engine::Handle<NewTrainUnlockPanel> panel;
+  if (screens) panel = screens->newTrainUnlockPanel;
+  TrainHeadManager::Instance().links.showNewTrainUnlockPanel = [panel](int id) {
+    if (NewTrainUnlockPanel* p = panel.Get()) p->SetInfosAndShow(id);
+  };
 }
 
 }  // namespace
@@ -81,7 +117,15 @@ void RegisterProfiles(GameManager& gameManager) {
   auto sharing = std::make_shared<SharingProfile>();
   sharing->links.playerProfile = [] { return Profile<PlayerProfile>(); };
   auto upgrade = std::make_shared<UpgradeProfile>();
-  gameManager.profiles = {tutorial, player, shop, sharing, upgrade};
+  auto weapon = std::make_shared<WeaponProfile>();
+  weapon->links.gameConfig = [] { return Data<GameConfig>(); };
+  weapon->links.weaponData = [] { return static_cast<const WeaponData*>(Data<WeaponData>()); };
+  auto pet = std::make_shared<PetProfile>();
+  pet->links.gameConfig = [] { return Data<GameConfig>(); };
+  pet->links.petData = [] { return static_cast<const PetData*>(Data<PetData>()); };
+  auto trainHead = std::make_shared<TrainHeadProfile>();
+  trainHead->links.trainHeadData = [] { return static_cast<const TrainHeadData*>(Data<TrainHeadData>()); };
+  gameManager.profiles = {tutorial, player, shop, sharing, upgrade, weapon, pet, trainHead};
 }
 
 std::vector<std::string> RegisterGame(engine::Engine& eng, const GameSetup& setup) {
@@ -106,10 +150,10 @@ std::vector<std::string> RegisterGame(engine::Engine& eng, const GameSetup& setu
 
   // What every gameplay scene holds after its ServiceManager, in this order: the battle's
   // objects, then the screens over them, each screen linked as it is built.
-  app::AddGameplaySceneContributor(eng, BuildBattleObjects);
+  app::AddGameplaySceneContributor(eng, BuildBattleObjectsWithLinks);
   app::AddGameplaySceneContributor(eng, BuildSaveMoments);
   if (setup.screens.main) app::AddGameplaySceneContributor(eng, BuildMainScreenWithLinks);
-  if (setup.screens.results) app::AddGameplaySceneContributor(eng, BuildResultScreens);
+  if (setup.screens.results) app::AddGameplaySceneContributor(eng, BuildResultScreensWithLinks);
   if (setup.screens.ads) RegisterAds(eng, setup.startup.settings);
   return errors;
 }

@@ -15,8 +15,11 @@
 #include "engine/log.h"
 #include "profiles/player_profile.h"
 #include "progression/game_extension.h"
+#include "progression/pet/pet_manager.h"
 #include "progression/power_calculator.h"
+#include "progression/train_head/train_head_manager.h"
 #include "progression/upgrade_manager.h"
+#include "progression/weapon/weapon_manager.h"
 
 using Kestrel::Core::Runtime::EventManager;
 
@@ -37,6 +40,10 @@ BonusStatCalculator::~BonusStatCalculator() {
   bus_->RemoveListener(this, &BonusStatCalculator::OnGoldBonusUpdate);
   bus_->RemoveListener(this, &BonusStatCalculator::OnBoosterStatusChange);
   bus_->RemoveListener(this, &BonusStatCalculator::OnLevelUpBonusChange);
+  bus_->RemoveListener(this, &BonusStatCalculator::OnWeaponUpdateInfos);
+  bus_->RemoveListener(this, &BonusStatCalculator::OnPetUpdateInfos);
+  bus_->RemoveListener(this, &BonusStatCalculator::OnUseTrainHead);
+  bus_->RemoveListener(this, &BonusStatCalculator::OnUpgradeTrainHead);
 }
 
 void BonusStatCalculator::Init() {
@@ -47,6 +54,10 @@ void BonusStatCalculator::Init() {
   bus_->AddListener(this, &BonusStatCalculator::OnGoldBonusUpdate);
   bus_->AddListener(this, &BonusStatCalculator::OnBoosterStatusChange);
   bus_->AddListener(this, &BonusStatCalculator::OnLevelUpBonusChange);
+  bus_->AddListener(this, &BonusStatCalculator::OnWeaponUpdateInfos);
+  bus_->AddListener(this, &BonusStatCalculator::OnPetUpdateInfos);
+  bus_->AddListener(this, &BonusStatCalculator::OnUseTrainHead);
+  bus_->AddListener(this, &BonusStatCalculator::OnUpgradeTrainHead);
 }
 
 void BonusStatCalculator::CalculateAllBonusStat() {
@@ -123,13 +134,28 @@ float BonusStatCalculator::PlayerLevelUpBonus(BonusStatType type) {
   return static_cast<float>(player->GetLevelUpBonus(GameExtension::ToLevelUpBonusType(type)));
 }
 
-// The managers of these sources join the game with their features and plug in with
-// SetSourceProvider; until then they raise no stat.
+// The booster manager joins the game with its feature; until then boosters raise no stat.
 float BonusStatCalculator::BoosterBonus(BonusStatType) { return 0; }
-float BonusStatCalculator::PetBonus(BonusStatType) { return 0; }
-float BonusStatCalculator::WeaponBonus(BonusStatType) { return 0; }
-float BonusStatCalculator::TrainHeadBaseBonus(BonusStatType) { return 0; }
-float BonusStatCalculator::TrainHeadExtraBonus(BonusStatType) { return 0; }
+
+float BonusStatCalculator::PetBonus(BonusStatType type) {
+  const PetManager& pets = PetManager::Instance();
+  return pets.IsReady() ? pets.GetPetBonusValue(type) : 0.f;
+}
+
+float BonusStatCalculator::WeaponBonus(BonusStatType type) {
+  const WeaponManager& weapons = WeaponManager::Instance();
+  return weapons.IsReady() ? weapons.GetTotalBonusValue(type) : 0.f;
+}
+
+float BonusStatCalculator::TrainHeadBaseBonus(BonusStatType type) {
+  const TrainHeadManager& heads = TrainHeadManager::Instance();
+  return heads.IsReady() ? heads.GetTrainBonus(type) : 0.f;
+}
+
+float BonusStatCalculator::TrainHeadExtraBonus(BonusStatType type) {
+  const TrainHeadManager& heads = TrainHeadManager::Instance();
+  return heads.IsReady() ? heads.GetTrainExtraBonus(type) : 0.f;
+}
 
 void BonusStatCalculator::OnAttackBonusUpdate(AttackBonusUpdateEvent&) {
   CalculateBonusState(BonusStatType::Attack);
@@ -144,12 +170,36 @@ void BonusStatCalculator::OnGoldBonusUpdate(GoldBonusUpdateEvent&) {
 void BonusStatCalculator::OnBoosterStatusChange(BoosterStatusChange& e) {
   if (e.BoosterType == BoosterType::BonusAttack) CalculateBonusState(BonusStatType::Attack);
   if (e.BoosterType == BoosterType::BonusGold) CalculateBonusState(BonusStatType::Gold);
+  // The pets' damage total reads the multiplier just recomputed; the pet manager hears of the
+  // booster from here, not before the multiplier has changed.
+  PetManager::Instance().OnAttackMultiplierChanged();
   RecalculateTotalPower();
 }
 
 void BonusStatCalculator::OnLevelUpBonusChange(LevelUpBonusChangeEvent&) {
   CalculateAllBonusStat();
   RecalculateTotalPower();
+}
+
+void BonusStatCalculator::OnWeaponUpdateInfos(WeaponUpdateInfosEvent&) {
+  CalculateBonusState(BonusStatType::Attack);
+  RecalculateTotalPower();
+}
+
+void BonusStatCalculator::OnPetUpdateInfos(PetUpdateInfosEvent&) {
+  CalculateBonusState(BonusStatType::Attack);
+  PowerCalculator& power = PowerCalculator::Instance();
+  if (power.IsInitialized()) power.OnPetUpdated();
+}
+
+void BonusStatCalculator::OnUseTrainHead(UseTrainHeadEvent&) { OnTrainHeadChanged(); }
+
+void BonusStatCalculator::OnUpgradeTrainHead(UpgradeTrainHeadEvent&) { OnTrainHeadChanged(); }
+
+void BonusStatCalculator::OnTrainHeadChanged() {
+  CalculateAllBonusStat();
+  PowerCalculator& power = PowerCalculator::Instance();
+  if (power.IsInitialized()) power.OnTrainHeadChanged();
 }
 
 void BonusStatCalculator::RecalculateTotalPower() {

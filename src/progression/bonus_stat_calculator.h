@@ -10,10 +10,14 @@
 //   unit set up before the service manager finds its starting values. Only Init (run by the
 //   service manager) subscribes to the change events; until then the values stay as computed.
 // - After Init: AttackBonusUpdateEvent recomputes Attack, GoldBonusUpdateEvent Gold,
-//   BoosterStatusChange the booster's stat, LevelUpBonusChangeEvent all four; each but the gold
+//   BoosterStatusChange the booster's stat, LevelUpBonusChangeEvent all four,
+//   WeaponUpdateInfosEvent Attack, PetUpdateInfosEvent Attack and the pets' power,
+//   UseTrainHeadEvent and UpgradeTrainHeadEvent all four and the train's power; each but the gold
 //   update then recomputes the total power (with its change popup) once the power calculator
 //   is initialised. Listeners run in the order they subscribed, so Init must come before the
 //   units that read the values on the same events (the service manager runs it before a battle).
+// - The pets' damage total reads the attack multiplier: after a booster's stat is recomputed the
+//   pet manager is told (OnAttackMultiplierChanged), so its total sees the new value.
 // - Each source's contribution comes from one place: the built-in answer below, or a provider set
 //   with SetSourceProvider (the source's manager when it joins the game, or a test). The booster,
 //   pet, weapon and train-head sources answer 0 until their managers provide them.
@@ -26,6 +30,9 @@
 #include "data/enums/bonus_enums.h"
 #include "engine/big_integer.h"
 #include "profiles/player_profile_events.h"
+#include "progression/pet/pet_events.h"
+#include "progression/train_head/train_head_events.h"
+#include "progression/weapon/weapon_events.h"
 
 namespace Kestrel::Core::Runtime {
 class EventManager;
@@ -70,11 +77,11 @@ class BonusStatCalculator {
   static float PlayerLevelUpBonus(BonusStatType type);
   // No BoosterManager yet: 0.
   static float BoosterBonus(BonusStatType type);
-  // No PetManager yet: 0.
+  // The owned pets' bonus (PetManager).
   static float PetBonus(BonusStatType type);
-  // No WeaponManager yet: 0.
+  // The owned and equipped weapons' bonus (WeaponManager).
   static float WeaponBonus(BonusStatType type);
-  // No TrainHeadManager yet: 0 for the head's base bonus and for its extra bonuses.
+  // The head in use: its base bonus, and its unlocked extra bonuses (TrainHeadManager).
   static float TrainHeadBaseBonus(BonusStatType type);
   static float TrainHeadExtraBonus(BonusStatType type);
 
@@ -83,12 +90,17 @@ class BonusStatCalculator {
   void OnGoldBonusUpdate(GoldBonusUpdateEvent& e);
   void OnBoosterStatusChange(BoosterStatusChange& e);
   void OnLevelUpBonusChange(LevelUpBonusChangeEvent& e);
+  void OnWeaponUpdateInfos(WeaponUpdateInfosEvent& e);
+  void OnPetUpdateInfos(PetUpdateInfosEvent& e);
+  void OnUseTrainHead(UseTrainHeadEvent& e);
+  void OnUpgradeTrainHead(UpgradeTrainHeadEvent& e);
 
  private:
   static constexpr std::size_t SOURCE_COUNT = EnumMembers<BonusFeatureType>::ALL.size();
 
   float Value(BonusStatType type) const;
   void RecalculateTotalPower();
+  void OnTrainHeadChanged();
 
   bool computed_ = false;
   std::array<SourceProvider, SOURCE_COUNT> providers_{};

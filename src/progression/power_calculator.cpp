@@ -13,6 +13,8 @@
 #include "engine/log.h"
 #include "profiles/player_profile.h"
 #include "progression/bonus_stat_calculator.h"
+#include "progression/pet/pet_manager.h"
+#include "progression/train_head/train_head_manager.h"
 
 using Kestrel::Core::Runtime::EventManager;
 
@@ -62,7 +64,14 @@ engine::BigInteger PowerCalculator::DefaultTrainHeadPower() {
 }
 
 engine::BigInteger PowerCalculator::CalculateBaseTrainPower() const {
-  engine::BigInteger power = links.trainHeadPower ? links.trainHeadPower() : DefaultTrainHeadPower();
+  engine::BigInteger power;
+  if (links.trainHeadPower) {
+    power = links.trainHeadPower();
+  } else if (const TrainHeadManager& heads = TrainHeadManager::Instance(); heads.IsReady()) {
+    power = heads.GetCurrentTrainHeadPower();
+  } else {
+    power = DefaultTrainHeadPower();
+  }
   GameManager* gm = GameManager::ExistingInstance();
   std::shared_ptr<PlayerProfile> player = gm ? gm->GetProfile<PlayerProfile>() : nullptr;
   if (!player || player->wagons.empty()) return power;
@@ -84,7 +93,9 @@ engine::BigInteger PowerCalculator::CalculateBaseTrainPower() const {
 }
 
 engine::BigInteger PowerCalculator::CalculateBasePetPower() const {
-  return links.petPower ? links.petPower() : engine::BigInteger(0);
+  if (links.petPower) return links.petPower();
+  const PetManager& pets = PetManager::Instance();
+  return pets.IsReady() ? pets.GetEquippedPetsPower() : engine::BigInteger(0);
 }
 
 void PowerCalculator::CalculateTotalPower(bool checkChangePower) {
@@ -112,5 +123,10 @@ void PowerCalculator::OnWagonChanged(WagonChangeEvent&) {
 
 void PowerCalculator::OnPetUpdated() {
   basePetPower = CalculateBasePetPower();
+  CalculateTotalPower(true);
+}
+
+void PowerCalculator::OnTrainHeadChanged() {
+  baseTrainPower = CalculateBaseTrainPower();
   CalculateTotalPower(true);
 }

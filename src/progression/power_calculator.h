@@ -10,8 +10,12 @@
 //   recomputes the train power and the total with the change popup.
 // - Every total goes to the currency panel's power display; a total that differs from the last
 //   one, when asked to check, also opens the power-change popup with the old and new values.
-// - The train head's power and the pets' power come from providers that their managers set; until
-//   then the head is the catalogue's default head at level 1 and no pet is equipped.
+// - The train head's power is the skill power of the head in use (TrainHeadManager), and the
+//   pets' power the sum of PetData.GetPetPower(id, level) over the equipped pets (PetManager);
+//   links may replace either. Without an initialised manager the head is the catalogue's default
+//   head at level 1 and no pet is equipped.
+// - OnPetUpdated and OnTrainHeadChanged (called by the bonus calculator after it has recomputed
+//   the stats for those events) recompute their base and the total with the change popup.
 //
 // One per engine (Instance()); the service manager calls Init after the bonus calculator's.
 #include <functional>
@@ -37,9 +41,9 @@ class PowerCalculator {
     std::function<void(const engine::BigInteger& oldPower, const engine::BigInteger& newPower)> showPowerChange;
     // CurencyPanel.SetPower. Unset: not shown.
     std::function<void(const engine::BigInteger& power)> setPower;
-    // TrainHeadManager.GetCurrentTrainHeadPower. Unset: DefaultTrainHeadPower().
+    // Replaces TrainHeadManager.GetCurrentTrainHeadPower.
     std::function<engine::BigInteger()> trainHeadPower;
-    // The sum of PetData.GetPetPower over the equipped pets. Unset: 0 (no pet can be equipped yet).
+    // Replaces the pet manager's sum of PetData.GetPetPower over the equipped pets.
     std::function<engine::BigInteger()> petPower;
   };
   Links links;
@@ -56,6 +60,7 @@ class PowerCalculator {
 
   void OnWagonChanged(WagonChangeEvent& e);
   void OnPetUpdated();
+  void OnTrainHeadChanged();
 
   // The skill power of TrainHeadData's default head at level 1; 0 without the catalogue, an
   // unknown default id or a head without a skill.

@@ -9,8 +9,12 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "profiles/player_profile.h"
+#include "profiles/train_head_profile.h"
 #include "progression/button_upgrade.h"
+#include "progression/pet/pet_manager.h"
+#include "progression/train_head/train_head_manager.h"
 #include "progression/upgrade_manager.h"
+#include "progression/weapon/weapon_manager.h"
 #include "sim/sim_policy.h"
 
 using Kestrel::Core::Runtime::EventManager;
@@ -19,6 +23,8 @@ namespace sim {
 
 namespace {
 constexpr const char* LOG = "sim";
+// A head's price levels: far more upgrades than tickets could ever pay in one go stop the loop.
+constexpr int MAX_HEAD_UPGRADES_AT_ONCE = 1000;
 constexpr UpgradeType BUTTON_TYPES[] = {UpgradeType::BuyWagon, UpgradeType::MergeWagon, UpgradeType::AttackBonus,
                                         UpgradeType::GoldBonus};
 }  // namespace
@@ -94,6 +100,9 @@ void AutoPlayer::AfterFrame() {
       bossButtonShown_ = false;  // the panel shows the boss timer instead
       c->StartBossLevel();
     }
+  } else if (resultShown_ && !equippedForResult_) {
+    equippedForResult_ = true;
+    Equip();
   } else if (resultShown_ && c->PendingResultAction() && SimPolicy::PressResult(lastWin_, Now() - resultShownAt_)) {
     resultShown_ = false;
     waitingSince_ = Now();
@@ -164,6 +173,7 @@ void AutoPlayer::OnPostBattle(PostBattleEvent& e) {
   CloseRow(e.isVictory ? BattleResult::Win : BattleResult::Lose);
   lastWin_ = e.isVictory;
   resultShown_ = true;
+  equippedForResult_ = false;
   resultShownAt_ = Now();
   waitingSince_ = Now();
 }
@@ -216,6 +226,75 @@ void AutoPlayer::CheckStuck() {
     Stop("the battle of " + label + " did not start within " + std::to_string(static_cast<int>(limits_.stuckAfter)) +
          " s of game time");
   }
+}
+
+void AutoPlayer::Equip() {
+  GameController* c = controller_.Get();
+  PlayerProfile* player = c ? c->playerProfile.get() : nullptr;
+  TrainHeadManager& heads = TrainHeadManager::Instance();
+  if (player && heads.IsReady()) {
+    auto offers = [&] {
+      std::vector<HeadOffer> out;
+      for (const auto& [id, info] : heads.trainHeadProfile->TrainHeadInfos) {
+        HeadOffer offer{.id = id, .rarity = info.data.Rarity, .level = info.level,
+                        .available = TrainHeadManager::IsAvailable(info)};
+        for (const TrainUnlockInfo& way : info.data.UnlockInfos) {
+          if (way.UnlockType == PriceCurrencyType::Diamond && !offer.diamondPrice) offer.diamondPrice = way.price;
+          if (way.UnlockType == PriceCurrencyType::Ads && !offer.videoPrice) offer.videoPrice = way.price;
+        }
+        out.push_back(offer);
+      }
+      return out;
+    };
+    while (auto unlock = SimPolicy::ChooseHeadToUnlock(offers(), player->currentDiamond, player->watchedAdsCount)) {
+      TrainHeadInfo* info = heads.trainHeadProfile->GetTrainHeadInfo(unlock->id);
+      if (!info || !heads.UnlockTrainHead(*info, unlock->way)) break;
+      ++headsUnlocked_;
+    }
+    const int inUse = heads.trainHeadProfile->usingTrainHeadId;
+    const int use = SimPolicy::ChooseHeadToUse(offers(), inUse);
+    if (use != inUse) heads.CheckUseTrainHead(use);
+    TrainHeadInfo* head = heads.trainHeadProfile->GetTrainHeadInfo(heads.trainHeadProfile->usingTrainHeadId);
+    for (int i = 0; head && head->IsUnlock() && i < MAX_HEAD_UPGRADES_AT_ONCE; ++i) {
+      if (!SimPolicy::UpgradeHeadInUse(player->trainTicket, head->upgradeCost)) break;
+      if (!heads.UpgradeTrainHead(*head)) break;
+      ++headUpgrades_;
+    }
+  }
+  if (WeaponManager& weapons = WeaponManager::Instance(); weapons.IsReady()) {
+    weapons.UpgradeAllWeaponsAble();
+    weapons.AutoEquipWeapon();
+  }
+  if (PetManager& pets = PetManager::Instance(); pets.IsReady()) {
+    pets.UpgradeAllPetsAble();
+    pets.AutoEquipPet();
+  }
+}
+
+std::optional<EquipmentSummary> AutoPlayer::Equipment() const {
+  const TrainHeadManager& heads = TrainHeadManager::Instance();
+  GameController* c = controller_.Get();
+  if (!heads.IsReady() || !c || !c->playerProfile) return std::nullopt;
+  EquipmentSummary e;
+  if (const TrainHeadInfo* head = heads.GetUsingTrainHeadInfo()) {
+    e.headInUse = head->data.Name;
+    e.headLevel = head->level;
+  }
+  for (const auto& [id, info] : heads.trainHeadProfile->TrainHeadInfos) e.headsOwned += info.IsUnlock() ? 1 : 0;
+  e.headsTotal = heads.GetTotalTrainCount();
+  e.headsUnlocked = headsUnlocked_;
+  e.headUpgrades = headUpgrades_;
+  WeaponManager& weapons = WeaponManager::Instance();
+  for (const ItemWeaponProfileData& w : weapons.currentWeapons()) {
+    e.weaponsOwned += w.weaponStatus == WeaponStatus::Unlocked;
+  }
+  e.weaponsEquipped = static_cast<int>(weapons.currentWeaponsEquipped.size());
+  PetManager& pets = PetManager::Instance();
+  for (const ItemPetProfileData& p : pets.currentPets()) e.petsOwned += p.petStatus == PetStatus::Unlocked;
+  e.petsEquipped = static_cast<int>(pets.EquippedPets().size());
+  e.diamonds = c->playerProfile->currentDiamond;
+  e.trainTickets = c->playerProfile->trainTicket;
+  return e;
 }
 
 void AutoPlayer::Stop(std::string reason) {

@@ -12,8 +12,11 @@
 // - Done once `levels` campaign levels were won, a battle (or the wait for the next one) has gone
 //   on for `stuckAfter` game seconds (a Stuck row), or one level was lost `maxTries` times in a
 //   row. It then presses nothing more.
+// - Between battles, once per result screen, it spends diamonds, train tickets and shards on the
+//   equipment by SimPolicy, through the managers' calls the equipment screens make.
 // - The player never touches the game's rules: everything it does is a call a screen would make.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +65,8 @@ class AutoPlayer {
   const std::vector<LevelRow>& Rows() const { return rows_; }
   // Why the player stopped early (stuck, lost too often); empty otherwise.
   const std::string& StopReason() const { return stopReason_; }
+  // What the equipment came to (nothing before the gameplay scene's managers run).
+  std::optional<EquipmentSummary> Equipment() const;
 
   void OnStopBattle(StopBattleEvent& e);
   void OnPostBattle(PostBattleEvent& e);
@@ -73,6 +78,7 @@ class AutoPlayer {
   void Shop();
   void PressResultScreen();
   void CheckStuck();
+  void Equip();
   void Stop(std::string reason);
   double Now() const;
   engine::BigInteger Gold() const;
@@ -97,6 +103,7 @@ class AutoPlayer {
 
   // Between battles.
   bool resultShown_ = false;
+  bool equippedForResult_ = false;
   bool lastWin_ = false;
   double resultShownAt_ = 0;
   double waitingSince_ = 0;
@@ -104,6 +111,8 @@ class AutoPlayer {
   std::vector<LevelRow> rows_;
   int wins_ = 0;
   int purchases_ = 0;
+  int headsUnlocked_ = 0;
+  int headUpgrades_ = 0;
   int triesOfLevel_ = 0;
   std::string stopReason_;
 };

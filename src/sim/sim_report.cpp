@@ -125,6 +125,14 @@ std::string FormatTable(const SimReport& report) {
   out += "totals: levels " + std::to_string(t.levels) + ", battles " + std::to_string(t.battles) + ", wins " +
          std::to_string(t.wins) + ", losses " + std::to_string(t.losses) + ", stuck " + std::to_string(t.stuck) +
          ", game time " + Fixed(t.gameSeconds, 1) + " s (" + ClockText(t.gameSeconds) + ")\n";
+  if (const auto& e = report.equipment) {
+    out += "equipment: head " + e->headInUse + " level " + std::to_string(e->headLevel) + " in use, heads " +
+           std::to_string(e->headsOwned) + " of " + std::to_string(e->headsTotal) + " (" +
+           std::to_string(e->headsUnlocked) + " unlocked, " + std::to_string(e->headUpgrades) +
+           " upgrades), weapons " + std::to_string(e->weaponsOwned) + " owned " + std::to_string(e->weaponsEquipped) +
+           " equipped, pets " + std::to_string(e->petsOwned) + " owned " + std::to_string(e->petsEquipped) +
+           " equipped, diamonds " + e->diamonds.ToString() + ", train tickets " + e->trainTickets.ToString() + "\n";
+  }
   // The only lines that differ between two runs of the same seed come last.
   out += "wall time: " + Fixed(report.wallSeconds, 2) + " s\n";
   out += "speed: " + Fixed(report.TimesRealTime(), 0) + " x real time\n";
@@ -154,6 +162,14 @@ std::string FormatJson(const SimReport& report) {
   doc["totals"] = {{"levels", t.levels},   {"battles", t.battles}, {"wins", t.wins},
                    {"losses", t.losses},   {"stuck", t.stuck},     {"gameSeconds", Rounded(t.gameSeconds, 2)}};
   doc["stopped"] = report.stopReason.empty() ? Json(nullptr) : Json(report.stopReason);
+  if (const auto& e = report.equipment) {
+    doc["equipment"] = {{"headInUse", e->headInUse},         {"headLevel", e->headLevel},
+                        {"headsOwned", e->headsOwned},       {"headsTotal", e->headsTotal},
+                        {"headsUnlocked", e->headsUnlocked}, {"headUpgrades", e->headUpgrades},
+                        {"weaponsOwned", e->weaponsOwned},   {"weaponsEquipped", e->weaponsEquipped},
+                        {"petsOwned", e->petsOwned},         {"petsEquipped", e->petsEquipped},
+                        {"diamonds", GoldJson(e->diamonds)}, {"trainTickets", GoldJson(e->trainTickets)}};
+  }
   doc["timing"] = {{"wallSeconds", Rounded(report.wallSeconds, 3)},
                    {"timesRealTime", Rounded(report.TimesRealTime(), 1)}};
   return doc.dump(2) + "\n";

@@ -35,6 +35,22 @@ struct SimTotals {
   double gameSeconds = 0;  // all game time, result screens and map changes included
 };
 
+// The equipment at the end of a run.
+struct EquipmentSummary {
+  std::string headInUse;
+  int headLevel = 0;
+  int headsOwned = 0;
+  int headsTotal = 0;
+  int headsUnlocked = 0;  // by the run
+  int headUpgrades = 0;   // by the run
+  int weaponsOwned = 0;
+  int weaponsEquipped = 0;
+  int petsOwned = 0;
+  int petsEquipped = 0;
+  engine::BigInteger diamonds;
+  engine::BigInteger trainTickets;
+};
+
 struct SimReport {
   std::vector<LevelRow> rows;
   double gameSeconds = 0;
@@ -42,6 +58,7 @@ struct SimReport {
   // that cannot be used); empty when it played them all.
   std::string stopReason;
   double wallSeconds = 0;
+  std::optional<EquipmentSummary> equipment;
 
   SimTotals Totals() const;
   // Game time per wall-clock second (0 when no wall time was measured).
@@ -53,7 +70,7 @@ std::string WagonLevelsText(const std::vector<int>& levels);
 // "1:02:05" for 3725.4 s.
 std::string ClockText(double seconds);
 
-// Rows, totals, the stop reason if any, then the two timing lines last.
+// Rows, the stop reason if any, totals, the equipment if known, then the two timing lines last.
 std::string FormatTable(const SimReport& report);
 // The same as one JSON document: "levels", "totals", "stopped" and a separate "timing" object.
 std::string FormatJson(const SimReport& report);

@@ -85,6 +85,7 @@ SimRun RunSim(const SimConfig& config) {
     }
     run.report.rows = player.Rows();
     run.report.stopReason = player.StopReason();
+    run.report.equipment = player.Equipment();
     if (!player.StopReason().empty()) run.status = EXIT_STOPPED;
   }
   run.report.gameSeconds = eng.GetTime().TimeSinceStart();

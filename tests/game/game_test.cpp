@@ -18,8 +18,11 @@
 #include "engine/game_object.h"
 #include "engine/prefs_store.h"
 #include "progression/bonus_stat_calculator.h"
+#include "progression/pet/pet_manager.h"
 #include "progression/power_calculator.h"
+#include "progression/train_head/train_head_manager.h"
 #include "progression/upgrade_manager.h"
+#include "progression/weapon/weapon_manager.h"
 #include "support/shipped_assets.h"
 #include "support/shipped_game.h"
 #include "app/startup_data.h"
@@ -28,9 +31,10 @@ namespace {
 
 // Every gameplay manager of the game in the order the ServiceManager creates them.
 const std::vector<std::string_view> CREATION_ORDER = {
-    "BoosterManager",      "UpgradeManager",  "IdleRewardManager",  "PetManager",  "WeaponManager",
-    "GameSpeedManager",    "TrainHeadManager", "BonusStatCalculator", "PowerCalculator", "LeaderboardManager",
-    "ShopManager",         "SharingManager",   "EventChristmasManager"};
+    "BoosterManager",     "UpgradeManager",      "IdleRewardManager", "PetManager",
+    "WeaponManager",      "GameSpeedManager",    "TrainHeadManager",  "BonusStatCalculator",
+    "PowerCalculator",    "LeaderboardManager",  "ShopManager",       "PetManager.LoadInfosIntoPanel",
+    "SharingManager",     "EventChristmasManager"};
 
 // The shipped game with the screens asked for, started without the splash, in its gameplay scene.
 class RootWorld {
@@ -71,6 +75,9 @@ TEST(GameRoot, TheManagersStartInTheirCreationOrder) {
     from = found + 1;
   }
   EXPECT_TRUE(UpgradeManager::Instance().IsReady());
+  EXPECT_TRUE(PetManager::Instance().IsReady());
+  EXPECT_TRUE(WeaponManager::Instance().IsReady());
+  EXPECT_TRUE(TrainHeadManager::Instance().IsReady());
   EXPECT_TRUE(BonusStatCalculator::Instance().IsInitialized());
   EXPECT_TRUE(PowerCalculator::Instance().IsInitialized());
 }

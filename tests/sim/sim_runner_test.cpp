@@ -195,3 +195,27 @@ TEST(SimRunner, AMapTheDataNamesButLacksStopsBeforeAnythingRuns) {
   EXPECT_TRUE(run.report.rows.empty());
   EXPECT_EQ(run.frames, 0);
 }
+
+TEST(SimRunner, RewardsAreSpentOnTheTrainHeadsBetweenBattles) {
+  EditedAssets assets;
+  // 500 diamonds and 100 tickets a won level: Iron Mammoth (500 diamonds) after the first win.
+  assets.Edit("data/stage_database/variant_0.json", [](nlohmann::json& j) {
+    for (auto& reward : j["LevelItemRewards"]) {
+      if (reward["rewardType"] == "Diamond") reward["baseQuantity"] = 500;
+      if (reward["rewardType"] == "TrainTicket") reward["baseQuantity"] = 100;
+    }
+  });
+  const sim::SimRun run = sim::RunSim(Config(assets, 2));
+  ASSERT_EQ(run.status, 0) << run.report.stopReason;
+  EXPECT_EQ(run.loggedErrorCount, 0u) << (run.loggedErrors.empty() ? "" : run.loggedErrors.front());
+  ASSERT_TRUE(run.report.equipment.has_value());
+  const sim::EquipmentSummary& e = *run.report.equipment;
+  EXPECT_EQ(e.headInUse, "Iron Mammoth") << "the rare head bought is put in use";
+  EXPECT_EQ(e.headsUnlocked, 1) << "the next one costs 1500";
+  EXPECT_EQ(e.headsOwned, 2);
+  EXPECT_EQ(e.diamonds, engine::BigInteger(500));
+  EXPECT_GT(e.headUpgrades, 0);
+  EXPECT_GT(e.headLevel, 1);
+  EXPECT_LT(e.trainTickets, engine::BigInteger(200)) << "the tickets went into the head";
+  EXPECT_NE(sim::FormatTable(run.report).find("equipment: head Iron Mammoth level"), std::string::npos);
+}

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/app_services.h"
 #include "app/game_manager.h"
@@ -11,12 +13,11 @@
 #include "battle/effects/particle_emitter.h"
 #include "battle/effects/vfx.h"
 #include "battle/train/on_train_bot_slot.h"
-#include "battle/train/train_feature_seams.h"
 #include "battle/train/train_head.h"
 #include "battle/train/wagon.h"
 #include "battle/units/robot.h"
 #include "battle/units/train_head_skill.h"
-#include "battle/units/train_head_skill_info.h"
+#include "profiles/train_head_skill_info.h"
 #include "core/events/event_manager.h"
 #include "core/pool/fast_pool_extension.h"
 #include "data/enums/progression_enums.h"
@@ -32,6 +33,9 @@
 #include "engine/transform.h"
 #include "engine/tween/transform_tweens.h"
 #include "profiles/player_profile.h"
+#include "profiles/train_head_profile.h"
+#include "progression/pet/pet_manager.h"
+#include "progression/train_head/train_head_manager.h"
 #include "progression/upgrade_manager.h"
 
 using Kestrel::Core::Runtime::EventManager;
@@ -49,6 +53,15 @@ template <class T>
 std::shared_ptr<T> Data() {
   GameManager* gm = Manager();
   return gm ? gm->GetData<T>() : nullptr;
+}
+
+// The pets the pet manager has equipped, as (id, level), in the order they were equipped.
+std::vector<std::pair<int, int>> EquippedPets() {
+  std::vector<std::pair<int, int>> pets;
+  for (const ItemPetProfileData* pet : PetManager::Instance().EquippedPets()) {
+    pets.emplace_back(pet->petId, pet->petCurrentLevel);
+  }
+  return pets;
 }
 
 bool StillMoving(const engine::Handle<Wagon>& wagon) {
@@ -92,12 +105,15 @@ void Train::Start() {
     const std::vector<int> levels = playerProfile->wagons;
     for (int level : levels) SpawnWagon(level);
   }
-  for (const EquippedPet& pet : TrainFeatureSeams::Current().equippedPets) SpawnBot(pet.petId, pet.level);
+  for (const auto& [petId, level] : EquippedPets()) SpawnBot(petId, level);
   SetTrainHead();
 
   auto& events = EventManager::Instance();
   events.AddListener(this, &Train::OnAttackBonusUpdate);
   events.AddListener(this, &Train::OnGoldBonusUpdate);
+  events.AddListener(this, &Train::OnPetUpdateInfos);
+  events.AddListener(this, &Train::OnUseTrainHead);
+  events.AddListener(this, &Train::OnUpgradeTrainHead);
 }
 
 void Train::OnDisable() {
@@ -109,6 +125,9 @@ void Train::OnDestroy() {
   auto& events = EventManager::Instance();
   events.RemoveListener(this, &Train::OnAttackBonusUpdate);
   events.RemoveListener(this, &Train::OnGoldBonusUpdate);
+  events.RemoveListener(this, &Train::OnPetUpdateInfos);
+  events.RemoveListener(this, &Train::OnUseTrainHead);
+  events.RemoveListener(this, &Train::OnUpgradeTrainHead);
 }
 
 float Train::TrainSpeed() const { return gameConfig ? gameConfig->trainSpeed : GameConfig{}.trainSpeed; }
@@ -240,29 +259,38 @@ Robot* Train::SpawnBot(int petId, int petLevel) {
 }
 
 void Train::OnPetsChanged() {
-  const std::vector<EquippedPet> equipped = TrainFeatureSeams::Current().equippedPets;
-  auto isEquipped = [&](int petId) {
-    return std::any_of(equipped.begin(), equipped.end(), [&](const EquippedPet& p) { return p.petId == petId; });
+  const std::vector<std::pair<int, int>> equipped = EquippedPets();
+  auto ridesAsEquipped = [&](const Robot& robot) {
+    return std::any_of(equipped.begin(), equipped.end(), [&](const std::pair<int, int>& pet) {
+      return pet.first == robot.info.Id && pet.second == robot.info.Level;
+    });
   };
+  // A pet no longer equipped leaves; one whose level changed is fielded again with its new
+  // battle info, so an upgrade reaches the fight at once.
   std::erase_if(robots, [&](Robot* robot) {
     // A robot already back in its pool rides no more (and must not be given back twice).
     if (!robot->GetGameObject().ActiveSelf()) return true;
-    if (isEquipped(robot->info.Id)) return false;
+    if (ridesAsEquipped(*robot)) return false;
     robot->Despawn();
     return true;
   });
-  for (const EquippedPet& pet : equipped) {
+  for (const auto& [petId, level] : equipped) {
     const bool riding =
-        std::any_of(robots.begin(), robots.end(), [&](const Robot* robot) { return robot->info.Id == pet.petId; });
-    if (!riding) SpawnBot(pet.petId, pet.level);
+        std::any_of(robots.begin(), robots.end(), [&](const Robot* robot) { return robot->info.Id == petId; });
+    if (!riding) SpawnBot(petId, level);
   }
 }
+
+void Train::OnPetUpdateInfos(PetUpdateInfosEvent&) { OnPetsChanged(); }
 
 // --- train head -----------------------------------------------------------------------------------
 
 void Train::SetTrainHead() {
-  const TrainFeatureSeams& seams = TrainFeatureSeams::Current();
-  const int id = seams.UsingTrainHeadId();
+  const TrainHeadManager& manager = TrainHeadManager::Instance();
+  std::shared_ptr<TrainHeadData> heads = Data<TrainHeadData>();
+  // Without the train-head manager (a battle on its own) the catalogue's default head at level 1.
+  const int id = manager.IsReady() ? manager.trainHeadProfile->usingTrainHeadId
+                                   : (heads ? heads->defaultTrainHeadId : TrainHeadData{}.defaultTrainHeadId);
   if (id < 1 || id > static_cast<int>(trainHeads.size()) || !trainHeads[static_cast<std::size_t>(id - 1)]) {
     engine::Log::Error("Train has no train head " + std::to_string(id) + " : the head is not changed");
     return;
@@ -275,15 +303,24 @@ void Train::SetTrainHead() {
   curTrainHead_ = head;
 
   TrainHeadSkillInfo skillInfo;
-  std::shared_ptr<TrainHeadData> heads = Data<TrainHeadData>();
   const TrainHeadSingleData* headData = heads ? heads->GetTrainHeadById(id) : nullptr;
-  if (headData) {
-    skillInfo = TrainHeadSkillInfo(headData->skillData, seams.UsingTrainHeadLevel());
+  if (const TrainHeadInfo* info = manager.IsReady() ? manager.GetUsingTrainHeadInfo() : nullptr) {
+    skillInfo = info->skillInfo;
+  } else if (headData) {
+    skillInfo = TrainHeadSkillInfo(headData->skillData, DEFAULT_TRAIN_HEAD_LEVEL);
   } else {
     engine::Log::Error("TrainHeadData has no train head " + std::to_string(id) + " : its skill stays idle");
   }
   head->SetInfo(skillInfo, isMoving_, canFire_);
   PlayUpgradeEffect();
+}
+
+void Train::OnUseTrainHead(UseTrainHeadEvent&) { SetTrainHead(); }
+
+void Train::OnUpgradeTrainHead(UpgradeTrainHeadEvent& e) {
+  const TrainHeadManager& manager = TrainHeadManager::Instance();
+  // Only the head in use rides; another head's level-up changes nothing on the train.
+  if (manager.IsReady() && manager.trainHeadProfile->usingTrainHeadId == e.trainId) SetTrainHead();
 }
 
 void Train::OnAttackBonusUpdate(AttackBonusUpdateEvent&) { PlayUpgradeEffect(); }

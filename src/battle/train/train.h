@@ -11,8 +11,9 @@
 //   controller stores it after purchases).
 // - One merge sequence at a time: MergeWagons refuses while one runs.
 //
-// Lifecycle: the first frame (Start) spawns the profile's wagons and the equipped pets and sets up
-// the train head; it also resets the moving state, so Move is for the frames after that.
+// Lifecycle: the first frame (Start) spawns the profile's wagons and the pets the pet manager has
+// equipped and sets up the head the train-head manager has in use; it also resets the moving
+// state, so Move is for the frames after that.
 // Without a GameManager the train runs on GameConfig defaults and has no profile to read or store.
 #include <functional>
 #include <memory>
@@ -42,6 +43,9 @@ class Wagon;
 class OnTrainBotSlot;
 class AttackBonusUpdateEvent;
 class GoldBonusUpdateEvent;
+class PetUpdateInfosEvent;
+class UseTrainHeadEvent;
+class UpgradeTrainHeadEvent;
 
 class Train : public engine::Component {
  public:
@@ -49,6 +53,8 @@ class Train : public engine::Component {
   static constexpr int EFFECT_PRELOAD_COUNT = 2;
   static constexpr int ROBOT_PRELOAD_COUNT = 1;
   static constexpr int ROBOT_CAPACITY = 5;
+  // The head's level when no train-head manager says otherwise (a battle on its own).
+  static constexpr int DEFAULT_TRAIN_HEAD_LEVEL = 1;
   // A wagon closer than this to its place after a merge is left where it is.
   static constexpr float GAP_TOLERANCE = 0.1f;
   static constexpr const char* MERGE_EVENT = "merge_wagon";
@@ -97,8 +103,8 @@ class Train : public engine::Component {
   void SetTrainHead();
   OnTrainBotSlot* GetAvailableBotSlot(::MoveType moveType);
   std::vector<int> WagonLevels() const;
-  // The equipped pets changed: robots of pets no longer equipped leave, newly equipped pets get
-  // one. A pet that only changed level keeps its robot and its old battle info.
+  // The equipped pets changed (PetUpdateInfosEvent): robots of pets no longer equipped leave, a
+  // pet whose level changed is fielded again at its new level, newly equipped pets get a robot.
   void OnPetsChanged();
 
   void Start() override;
@@ -108,6 +114,11 @@ class Train : public engine::Component {
 
   void OnAttackBonusUpdate(AttackBonusUpdateEvent& e);
   void OnGoldBonusUpdate(GoldBonusUpdateEvent& e);
+  void OnPetUpdateInfos(PetUpdateInfosEvent& e);
+  // Another head in use: it is swapped in with its skill.
+  void OnUseTrainHead(UseTrainHeadEvent& e);
+  // The head in use gained a level: its skill is refreshed.
+  void OnUpgradeTrainHead(UpgradeTrainHeadEvent& e);
 
  private:
   engine::Routine MergeSequence();

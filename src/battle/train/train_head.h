@@ -9,7 +9,7 @@
 // - A head without a skill (or whose skill was destroyed) takes every call and does nothing more.
 #include <vector>
 
-#include "battle/units/train_head_skill_info.h"
+#include "profiles/train_head_skill_info.h"
 #include "engine/component.h"
 #include "engine/object.h"
 #include "engine/routine.h"

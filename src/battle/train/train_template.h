@@ -20,6 +20,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "data/slot_equip_data.h"
+
 namespace engine {
 class Resources;
 }
@@ -37,8 +39,9 @@ struct TrainTemplateSettings {
   float accelerateSpeed = 2.f;
   float headOffset = 0.1f;
   float wagonDistance = 2.35f;
-  int walkSlotCount = 3;
-  int flySlotCount = 2;
+  // Every pet equip slot may hold a walking or a flying pet: each kind has a bot slot per equip slot.
+  int walkSlotCount = SlotEquipPetBaseData::SLOT_COUNT;
+  int flySlotCount = SlotEquipPetBaseData::SLOT_COUNT;
   // Beside the train (its half width is 1.02) on the left, where the guns face; fliers above.
   glm::vec2 walkSlotOffset{-1.9f, 0.f};
   glm::vec2 flySlotOffset{-1.9f, 2.2f};

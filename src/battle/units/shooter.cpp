@@ -7,9 +7,30 @@
 #include "core/events/event_manager.h"
 #include "engine/component.h"
 #include "engine/transform.h"
+#include "profiles/player_profile_events.h"
 #include "progression/bonus_stat_calculator.h"
+#include "progression/pet/pet_events.h"
+#include "progression/train_head/train_head_events.h"
+#include "progression/weapon/weapon_events.h"
 
 using Kestrel::Core::Runtime::EventManager;
+
+namespace {
+
+// The other events after which the bonus calculator has a new attack multiplier: the level-up
+// bonuses and the equipment.
+template <class... E>
+struct AttackSources {
+  template <class F>
+  static void Listen(EventManager& events, Shooter* key, F refresh) {
+    (events.AddListener<E>(key, [refresh](E&) { refresh(); }), ...);
+  }
+  static void Stop(EventManager& events, Shooter* key) { (events.RemoveListener<E>(key), ...); }
+};
+using OtherAttackSources = AttackSources<LevelUpBonusChangeEvent, WeaponUpdateInfosEvent, PetUpdateInfosEvent,
+                                         UseTrainHeadEvent, UpgradeTrainHeadEvent>;
+
+}  // namespace
 
 Shooter::Shooter(engine::Component& self, float rotate, float interval)
     : rotateSpeed(rotate), shootInterval(interval), self_(self) {}
@@ -20,6 +41,7 @@ void Shooter::ListenToBattle() {
   events.AddListener(this, &Shooter::OnStopBattle);
   events.AddListener(this, &Shooter::OnAttackBonusUpdate);
   events.AddListener(this, &Shooter::OnBoosterStatusChange);
+  OtherAttackSources::Listen(events, this, [this] { UpdateRealDamage(); });
 }
 
 void Shooter::StopListeningToBattle() {
@@ -28,6 +50,7 @@ void Shooter::StopListeningToBattle() {
   events.RemoveListener(this, &Shooter::OnStopBattle);
   events.RemoveListener(this, &Shooter::OnAttackBonusUpdate);
   events.RemoveListener(this, &Shooter::OnBoosterStatusChange);
+  OtherAttackSources::Stop(events, this);
 }
 
 void Shooter::UpdateRealDamage() { realDamage = BonusStatCalculator::Instance().CalculateDamage(BaseDamage()); }

@@ -7,7 +7,8 @@
 // Promises:
 // - The target is chosen as gun_targeting.h says, within the unit's AttackRange(), and dropped
 //   when it dies or the battle stops.
-// - realDamage is BaseDamage() with the attack bonus and boosters, recomputed on their events.
+// - realDamage is BaseDamage() with the attack multiplier, recomputed on every event that moves it
+//   (the attack upgrade, boosters, level-up bonuses, weapons, pets and the train head).
 // - The shot timer adds up the frames it is run for. With a target in hand every whole
 //   shootInterval it is past is one shot due, and the time beyond them is carried to the next
 //   frame, so a unit fires as often per game second at any frame step (double speed, a slow

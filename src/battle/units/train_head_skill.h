@@ -25,7 +25,7 @@
 
 #include "battle/units/hit_frame_listener.h"
 #include "battle/units/shooter.h"
-#include "battle/units/train_head_skill_info.h"
+#include "profiles/train_head_skill_info.h"
 #include "core/pool/pool_template.h"
 #include "core/tick/tickable_behaviour.h"
 #include "data/enums/battle_enums.h"

@@ -180,6 +180,25 @@ void DevOptionsWindow::Build() {
     add("Add train tickets", &DevCommands::AddTrainTickets);
   }
 
+  if (ImGui::CollapsingHeader("Equipment", ImGuiTreeNodeFlags_DefaultOpen)) {
+    ImGui::InputInt("Id", &equipmentId_);
+    ImGui::InputInt("Count", &equipmentCount_);
+    const int id = equipmentId_;
+    const int count = equipmentCount_;
+    if (ImGui::Button("Weapon shards")) {
+      Queue("Grant weapon shards", [id, count] { return DevCommands::GrantWeaponShards(id, count); });
+    }
+    ImGui::SameLine();
+    if (ImGui::Button("Pet shards")) {
+      Queue("Grant pet shards", [id, count] { return DevCommands::GrantPetShards(id, count); });
+    }
+    if (ImGui::Button("Unlock train head")) {
+      Queue("Unlock train head", [id] { return DevCommands::UnlockTrainHead(id); });
+    }
+    ImGui::SameLine();
+    if (ImGui::Button("Watched ads")) Queue("Add watched ads", [count] { return DevCommands::AddWatchedAds(count); });
+  }
+
   if (ImGui::CollapsingHeader("Level", ImGuiTreeNodeFlags_DefaultOpen)) {
     if (GameController* c = GameController::ExistingInstance()) {
       ImGui::Text("Level %s, %s, %d kills", c->LevelLabel().c_str(), StateName(c->state), c->killZombieCount);

@@ -54,6 +54,8 @@ class DevOptionsWindow {
   bool initialised_ = false;
   bool visible_ = false;
   char amount_[32] = "1000";
+  int equipmentId_ = 0;
+  int equipmentCount_ = 10;
   std::vector<Command> pending_;
   std::string lastResult_;
   PageRect rect_;

@@ -11,8 +11,11 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "profiles/player_profile.h"
+#include "progression/pet/pet_manager.h"
+#include "progression/train_head/train_head_manager.h"
 #include "progression/upgrade_manager.h"
 #include "services/ads/ad_manager.h"
+#include "progression/weapon/weapon_manager.h"
 #include "services/ads/rewarded_video.h"
 
 using Kestrel::Ads::RewardedVideo;
@@ -42,6 +45,22 @@ bool AddCurrency(const engine::BigInteger& amount, std::string_view what, Add ad
   engine::Log::Info(DevCommands::LOG, "Developer options: added " + amount.ToString() + " " + std::string(what));
   return true;
 }
+
+bool ValidCount(int count, std::string_view what) {
+  if (count > 0) return true;
+  engine::Log::Error(DevCommands::LOG, "Developer options: the " + std::string(what) +
+                                           " to add must be more than 0, got " + std::to_string(count));
+  return false;
+}
+
+template <class Manager>
+bool Ready(const Manager& manager, std::string_view what) {
+  if (manager.IsReady()) return true;
+  engine::Log::Error(DevCommands::LOG, "Developer options: no " + std::string(what) + " yet (no gameplay scene)");
+  return false;
+}
+
+void Done(const std::string& what) { engine::Log::Info(DevCommands::LOG, "Developer options: " + what); }
 
 // The controller of a battle in progress, or null (logged).
 GameController* RunningBattle(std::string_view command) {
@@ -78,6 +97,39 @@ bool DevCommands::AddDiamonds(const engine::BigInteger& amount) {
 bool DevCommands::AddTrainTickets(const engine::BigInteger& amount) {
   return AddCurrency(amount, "train tickets",
                      [](PlayerProfile& p, const engine::BigInteger& a) { p.AddTrainTicket(a); });
+}
+
+bool DevCommands::AddWatchedAds(int count) {
+  if (!ValidCount(count, "watched videos")) return false;
+  PlayerProfile* profile = Profile();
+  if (!profile) return false;
+  profile->AddWatchAdsCount(count);
+  Done("added " + std::to_string(count) + " watched videos");
+  return true;
+}
+
+bool DevCommands::GrantWeaponShards(int weaponId, int count) {
+  if (!ValidCount(count, "weapon shards") || !Ready(WeaponManager::Instance(), "weapon manager")) return false;
+  if (!WeaponManager::Instance().GrantShards(weaponId, count)) return false;
+  Done("granted " + std::to_string(count) + " shards of weapon " + std::to_string(weaponId));
+  return true;
+}
+
+bool DevCommands::GrantPetShards(int petId, int count) {
+  if (!ValidCount(count, "pet shards") || !Ready(PetManager::Instance(), "pet manager")) return false;
+  if (!PetManager::Instance().GrantShards(petId, count)) return false;
+  Done("granted " + std::to_string(count) + " shards of pet " + std::to_string(petId));
+  return true;
+}
+
+bool DevCommands::UnlockTrainHead(int trainHeadId) {
+  if (!Ready(TrainHeadManager::Instance(), "train-head manager")) return false;
+  if (!TrainHeadManager::Instance().UnlockTrainHead(trainHeadId)) {
+    engine::Log::Warning(LOG, "Developer options: train head " + std::to_string(trainHeadId) + " was not unlocked");
+    return false;
+  }
+  Done("unlocked train head " + std::to_string(trainHeadId));
+  return true;
 }
 
 bool DevCommands::WinLevel() {

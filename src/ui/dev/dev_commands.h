@@ -21,6 +21,17 @@ class DevCommands {
   static bool AddDiamonds(const engine::BigInteger& amount);
   static bool AddTrainTickets(const engine::BigInteger& amount);
 
+  // Watched rewarded videos, the price of the train heads sold for videos.
+  static bool AddWatchedAds(int count);
+
+  // --- equipment: through the managers, as summons and rewards grant it ------------------------
+  // Shards of one weapon or pet (the first shard unlocks it); refused for an unknown id or a
+  // count below 1.
+  static bool GrantWeaponShards(int weaponId, int count);
+  static bool GrantPetShards(int petId, int count);
+  // Unlocks a train head as a reward would (no price); refused for an unknown or owned head.
+  static bool UnlockTrainHead(int trainHeadId);
+
   // --- the battle: only while one runs ----------------------------------------------------------
   // Ends the battle as won (rewards, next level, the win screen) or lost (the lose screen).
   static bool WinLevel();

@@ -41,8 +41,8 @@ TEST_F(TrainTest, TheTrainTemplateHasItsFollowerBodyHeadsAndSlots) {
   EXPECT_EQ(train->trainHeads[1]->Skill(), nullptr) << "head 2's skill template is not registered";
   EXPECT_EQ(Warnings(eng, "skill template skill_train_head_2 is not registered"), 1u);
 
-  EXPECT_EQ(train->walkBotSlots.size(), 3u);
-  EXPECT_EQ(train->flyBotSlots.size(), 2u);
+  EXPECT_EQ(train->walkBotSlots.size(), static_cast<std::size_t>(SlotEquipPetBaseData::SLOT_COUNT));
+  EXPECT_EQ(train->flyBotSlots.size(), static_cast<std::size_t>(SlotEquipPetBaseData::SLOT_COUNT));
   for (const auto* slots : {&train->walkBotSlots, &train->flyBotSlots}) {
     for (OnTrainBotSlot* slot : *slots) {
       EXPECT_EQ(slot->splinePositioner, slot->GetGameObject().GetComponent<engine::SplinePositioner>());
@@ -109,7 +109,7 @@ TEST_F(TrainTest, WagonSpacingLeavesEveryBodyClearOfTheNext) {
 
 struct HeadCase {
   const char* name;
-  std::optional<int> seamId;
+  std::optional<int> profileId;  // the train-head manager's head in use, if it runs
   int defaultId;
   int activeIndex;
   bool hasSkill;
@@ -122,7 +122,7 @@ class TrainHeadChoiceTest : public TrainTest, public ::testing::WithParamInterfa
 TEST_P(TrainHeadChoiceTest, OnlyTheHeadInUseIsActive) {
   const HeadCase& c = GetParam();
   trainHeads->defaultTrainHeadId = c.defaultId;
-  TrainFeatureSeams::Current().usingTrainHeadId = c.seamId;
+  if (c.profileId) UseHead(*c.profileId);
   Train* train = MakeTrain({});
   ASSERT_EQ(train->trainHeads.size(), 2u);
   EXPECT_EQ(train->CurTrainHead(), train->trainHeads[static_cast<std::size_t>(c.activeIndex)]);
@@ -147,7 +147,7 @@ TEST_F(TrainTest, TheHeadSkillGetsItsInfoAtTheHeadLevel) {
   EXPECT_EQ(skill->skillInfo.Damage, 20);
   EXPECT_FLOAT_EQ(skill->shootInterval, 2.f);
 
-  TrainFeatureSeams::Current().usingTrainHeadLevel = 3;
+  UseHead(1, 3);
   train->SetFire(true);
   train->SetTrainHead();
   EXPECT_EQ(skill->skillInfo.Damage, 30);
@@ -157,7 +157,8 @@ TEST_F(TrainTest, TheHeadSkillGetsItsInfoAtTheHeadLevel) {
 TEST_F(TrainTest, AnUnknownHeadIdKeepsTheHeadInUse) {
   Train* train = MakeTrain({});
   TrainHead* head = train->CurTrainHead();
-  TrainFeatureSeams::Current().usingTrainHeadId = 7;
+  UseHead(1);
+  headProfile->usingTrainHeadId = 7;
   train->SetTrainHead();
   EXPECT_EQ(train->CurTrainHead(), head);
   EXPECT_TRUE(head->GetGameObject().ActiveSelf());

@@ -1,12 +1,16 @@
 #pragma once
 // A battle engine with a straight track along +Z (0..200), the train templates, tiny gun, pet and
 // skill templates, and the game data the train reads: twelve wagon levels, walking and flying pets
-// and two train heads (head 1 with a registered skill template, head 2 without one).
+// and two free train heads (head 1 with a registered skill template, head 2 without one).
+//
+// The pet and train-head managers stay uninitialised (no pet rides, the catalogue's default head
+// at level 1) until a test equips pets (EquipPets) or chooses a head (UseHead) through them.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/app_services.h"
@@ -16,7 +20,6 @@
 #include "battle/core/projectile3d.h"
 #include "battle/train/on_train_bot_slot.h"
 #include "battle/train/train.h"
-#include "battle/train/train_feature_seams.h"
 #include "battle/train/train_head.h"
 #include "battle/train/train_template.h"
 #include "battle/train/wagon.h"
@@ -25,13 +28,18 @@
 #include "battle/units/train_head_skill.h"
 #include "data/game_config.h"
 #include "data/pet_data.h"
+#include "data/slot_equip_data.h"
 #include "data/train_head_data.h"
 #include "data/wagon_data.h"
 #include "engine/track/spline_computer.h"
 #include "engine/track/spline_follower.h"
 #include "engine/track/spline_positioner.h"
+#include "profiles/pet_profile.h"
 #include "profiles/player_profile.h"
+#include "profiles/train_head_profile.h"
 #include "profiles/tutorial_profile.h"
+#include "progression/pet/pet_manager.h"
+#include "progression/train_head/train_head_manager.h"
 #include "progression/upgrade_manager.h"
 #include "progression/upgrade_profile.h"
 
@@ -43,6 +51,9 @@ inline constexpr int WALK_PET = 0;
 inline constexpr int FLY_PET_A = 1;
 inline constexpr int FLY_PET_B = 2;
 inline constexpr int FLY_PET_C = 3;
+inline constexpr int FLY_PET_D = 4;
+inline constexpr int FLY_PET_E = 5;
+inline constexpr int FLY_PET_F = 6;
 
 using test_support::RecordingTracking;
 
@@ -80,6 +91,9 @@ class TrainTest : public battle_test::BattleTest {
     AddPet(FLY_PET_A, MoveType::Fly);
     AddPet(FLY_PET_B, MoveType::Fly);
     AddPet(FLY_PET_C, MoveType::Fly);
+    AddPet(FLY_PET_D, MoveType::Fly);
+    AddPet(FLY_PET_E, MoveType::Fly);
+    AddPet(FLY_PET_F, MoveType::Fly);
     for (int id : {1, 2}) {
       TrainHeadSingleData head;
       head.Id = id;
@@ -124,6 +138,42 @@ class TrainTest : public battle_test::BattleTest {
     petData->petsData[id] = pet;
   }
 
+  // The pet manager with exactly these (pet id, level) equipped, one slot each in order.
+  void EquipPets(const std::vector<std::pair<int, int>>& pets) {
+    LoadEquipmentProfiles();
+    for (ItemPetProfileData& pet : petProfile->itemPetData) pet.slotEquipId = -1;
+    for (SlotEquipPetProfileData& slot : petProfile->slotEquipPetData) slot.slotStatus = SlotEquipPetStatus::EquipAble;
+    for (std::size_t k = 0; k < pets.size(); ++k) {
+      ItemPetProfileData* pet = petProfile->Find(pets[k].first);
+      ASSERT_NE(pet, nullptr) << pets[k].first;
+      pet->petStatus = PetStatus::Unlocked;
+      pet->petCurrentLevel = pets[k].second;
+      pet->slotEquipId = petProfile->slotEquipPetData[k].slotId;
+      petProfile->slotEquipPetData[k].slotStatus = SlotEquipPetStatus::Equipped;
+    }
+    PetManager::Instance().Init(petProfile, petData, nullptr, player);
+  }
+
+  // The train-head manager with head `id` in use at `level`.
+  void UseHead(int id, int level = 1) {
+    LoadEquipmentProfiles();
+    headProfile->usingTrainHeadId = id;
+    if (auto it = headProfile->TrainHeadInfos.find(id); it != headProfile->TrainHeadInfos.end()) {
+      it->second = TrainHeadInfo(trainHeads->TrainHeads.at(id), level);
+    }
+    TrainHeadManager::Instance().Init(headProfile, player, trainHeads);
+  }
+
+  void LoadEquipmentProfiles() {
+    if (equipmentLoaded_) return;
+    equipmentLoaded_ = true;
+    petProfile->links.gameConfig = [this] { return config.get(); };
+    petProfile->links.petData = [this] { return petData.get(); };
+    petProfile->Load();
+    headProfile->links.trainHeadData = [this] { return trainHeads.get(); };
+    headProfile->Load();
+  }
+
   void SetMergeBonus(int bonus) { upgrades->SetBonus(UpgradeType::MergeWagon, bonus); }
 
   // A train on the track half way along (z = 100) with these wagons, after its first frame.
@@ -151,8 +201,13 @@ class TrainTest : public battle_test::BattleTest {
   std::shared_ptr<TutorialProfile> tutorial = std::make_shared<TutorialProfile>();
   std::shared_ptr<PlayerProfile> player = std::make_shared<PlayerProfile>();
   std::shared_ptr<UpgradeProfile> upgrades = std::make_shared<UpgradeProfile>();
+  std::shared_ptr<PetProfile> petProfile = std::make_shared<PetProfile>();
+  std::shared_ptr<TrainHeadProfile> headProfile = std::make_shared<TrainHeadProfile>();
   GameManager* gm = nullptr;
   engine::SplineComputer* track = nullptr;
+
+ private:
+  bool equipmentLoaded_ = false;
 };
 
 }  // namespace train_test

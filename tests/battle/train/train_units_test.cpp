@@ -122,7 +122,7 @@ TEST_F(TrainTest, SpeedRampsUpToTrainSpeedAndStopsWithinTwoAndAHalfSeconds) {
 }
 
 TEST_F(TrainTest, MoveAndStopSwitchEveryUnitOnceAndLog) {
-  TrainFeatureSeams::Current().equippedPets = {{WALK_PET, 1}, {FLY_PET_A, 1}};
+  EquipPets({{WALK_PET, 1}, {FLY_PET_A, 1}});
   Train* train = MakeTrain({1, 2});
   ASSERT_EQ(train->robots.size(), 2u);
   train->Move();
@@ -146,7 +146,7 @@ TEST_F(TrainTest, MoveAndStopSwitchEveryUnitOnceAndLog) {
 }
 
 TEST_F(TrainTest, SetFireReachesEveryGunRobotAndTheSkill) {
-  TrainFeatureSeams::Current().equippedPets = {{WALK_PET, 1}, {FLY_PET_A, 1}};
+  EquipPets({{WALK_PET, 1}, {FLY_PET_A, 1}});
   Train* train = MakeTrain({1, 2, 3});
   ASSERT_NE(train->CurTrainHeadSkill(), nullptr);
   for (bool fire : {true, false, true}) {
@@ -180,8 +180,8 @@ TEST_F(TrainTest, BotSlotsRideOneUnitApartFromOneAheadOfTheFollower) {
       EXPECT_NEAR(p.y, follow.y + offset.y, 1e-3f) << kind << " " << i;
     }
   };
-  ASSERT_EQ(train->walkBotSlots.size(), 3u);
-  ASSERT_EQ(train->flyBotSlots.size(), 2u);
+  ASSERT_EQ(train->walkBotSlots.size(), static_cast<std::size_t>(SlotEquipPetBaseData::SLOT_COUNT));
+  ASSERT_EQ(train->flyBotSlots.size(), static_cast<std::size_t>(SlotEquipPetBaseData::SLOT_COUNT));
   check(train->walkBotSlots, train->walkSlotOffset, "walk");
   check(train->flyBotSlots, train->flySlotOffset, "fly");
 
@@ -192,45 +192,52 @@ TEST_F(TrainTest, BotSlotsRideOneUnitApartFromOneAheadOfTheFollower) {
 }
 
 TEST_F(TrainTest, FlyingPetsTakeTheFreeFlySlotsAndTheOneTooManyIsSkipped) {
-  TrainFeatureSeams::Current().equippedPets = {{FLY_PET_A, 2}};
+  EquipPets({{FLY_PET_A, 2}});
   Train* train = MakeTrain({});
   ASSERT_EQ(train->robots.size(), 1u);
   EXPECT_EQ(train->flyBotSlots[0]->Bot(), train->robots[0]);
 
   Robot* second = train->SpawnBot(FLY_PET_B, 1);
-  ASSERT_NE(second, nullptr) << "one fly slot was left";
+  ASSERT_NE(second, nullptr) << "fly slots were left";
   EXPECT_EQ(train->flyBotSlots[1]->Bot(), second);
   EXPECT_EQ(second->FollowPoint(), &train->flyBotSlots[1]->GetTransform());
+  for (int pet : {FLY_PET_C, FLY_PET_D, FLY_PET_E}) EXPECT_NE(train->SpawnBot(pet, 1), nullptr) << pet;
   EXPECT_EQ(eng.GetLog().Count(engine::LogLevel::Warning, "No bot slot available"), 0u);
 
-  EXPECT_EQ(train->SpawnBot(FLY_PET_C, 1), nullptr);
-  EXPECT_EQ(train->robots.size(), 2u);
+  EXPECT_EQ(train->SpawnBot(FLY_PET_F, 1), nullptr);
+  EXPECT_EQ(train->robots.size(), 5u);
   EXPECT_EQ(eng.GetLog().Count(engine::LogLevel::Warning, "No bot slot available"), 1u);
   EXPECT_EQ(train->GetAvailableBotSlot(MoveType::Fly), nullptr);
   EXPECT_EQ(train->GetAvailableBotSlot(MoveType::Walk), train->walkBotSlots[0]) << "the walk slots are apart";
 }
 
+TEST_F(TrainTest, FiveFlyingPetsInTheFivePetSlotsAllRide) {
+  EquipPets({{FLY_PET_A, 1}, {FLY_PET_B, 1}, {FLY_PET_C, 1}, {FLY_PET_D, 1}, {FLY_PET_E, 1}});
+  Train* train = MakeTrain({});
+  EXPECT_EQ(train->robots.size(), 5u);
+  EXPECT_EQ(eng.GetLog().Count(engine::LogLevel::Warning, "No bot slot available"), 0u);
+}
+
 TEST_F(TrainTest, ChangedPetsLeaveTheirSlotsAndNewOnesTakeThem) {
-  auto& seams = TrainFeatureSeams::Current();
-  seams.equippedPets = {{FLY_PET_A, 1}, {FLY_PET_B, 1}};
+  EquipPets({{FLY_PET_A, 1}, {FLY_PET_B, 1}});
   Train* train = MakeTrain({});
   ASSERT_EQ(train->robots.size(), 2u);
-  Robot* first = train->robots[0];
-  Robot* kept = train->robots[1];
-  const float keptDamage = kept->info.Damage;
+  ASSERT_EQ(train->robots[0]->info.Id, FLY_PET_A);
+  const float levelOneDamage = train->robots[1]->info.Damage;
 
-  ASSERT_EQ(first->info.Id, FLY_PET_A);
-
-  seams.equippedPets = {{FLY_PET_B, 5}, {FLY_PET_C, 1}};
+  // A leaves, B goes up to level 5, C comes.
+  EquipPets({{FLY_PET_B, 5}, {FLY_PET_C, 1}});
   train->OnPetsChanged();
   ASSERT_EQ(train->robots.size(), 2u);
   EXPECT_EQ(eng.FindObjectsOfType<Robot>().size(), 2u) << "the unequipped pet's robot went back to its pool";
-  EXPECT_EQ(train->robots[0], kept);
-  EXPECT_FLOAT_EQ(kept->info.Damage, keptDamage) << "a level change keeps the old battle info";
+  EXPECT_EQ(train->robots[0]->info.Id, FLY_PET_B);
+  EXPECT_EQ(train->robots[0]->info.Level, 5);
+  EXPECT_FLOAT_EQ(train->robots[0]->info.Damage, levelOneDamage + 4) << "a level change fields the new battle info";
   EXPECT_EQ(train->robots[1]->info.Id, FLY_PET_C);
-  EXPECT_EQ(train->flyBotSlots[0]->Bot(), train->robots[1]) << "the freed slot is taken";
+  EXPECT_EQ(train->flyBotSlots[0]->Bot(), train->robots[0]) << "the freed slots are taken";
+  EXPECT_EQ(train->flyBotSlots[1]->Bot(), train->robots[1]);
 
-  seams.equippedPets = {};
+  EquipPets({});
   train->OnPetsChanged();
   EXPECT_TRUE(train->robots.empty());
   EXPECT_TRUE(train->flyBotSlots[0]->IsEmpty());
@@ -239,7 +246,7 @@ TEST_F(TrainTest, ChangedPetsLeaveTheirSlotsAndNewOnesTakeThem) {
 }
 
 TEST_F(TrainTest, ASlotWhoseRobotWentBackToItsPoolIsFree) {
-  TrainFeatureSeams::Current().equippedPets = {{WALK_PET, 1}};
+  EquipPets({{WALK_PET, 1}});
   Train* train = MakeTrain({});
   ASSERT_EQ(train->robots.size(), 1u);
   train->robots[0]->SelfDespawn();  // not through Despawn: the slot was not told

@@ -21,7 +21,7 @@
 #include "battle/units/multi_shoot_robot.h"
 #include "battle/units/robot.h"
 #include "battle/units/train_head_skill.h"
-#include "battle/units/train_head_skill_info.h"
+#include "profiles/train_head_skill_info.h"
 #include "data/game_data_set.h"
 #include "data/pet_data.h"
 #include "data/train_head_data.h"

@@ -15,7 +15,7 @@
 #include "battle/effects/vfx.h"
 #include "battle/game_mode.h"
 #include "battle/units/train_head_skill.h"
-#include "battle/units/train_head_skill_info.h"
+#include "profiles/train_head_skill_info.h"
 #include "battle/battle_test_support.h"
 #include "core/events/event_manager.h"
 #include "engine/anim/animator.h"

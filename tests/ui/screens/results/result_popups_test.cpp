@@ -2,7 +2,7 @@
 // head popup's stars and shine.
 #include <gtest/gtest.h>
 
-#include "battle/units/train_head_skill_info.h"
+#include "profiles/train_head_skill_info.h"
 
 #include <string>
 #include <vector>
@@ -13,6 +13,9 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/grid_layout_group.h"
 #include "engine/ui/text.h"
+#include "profiles/player_profile.h"
+#include "profiles/train_head_profile.h"
+#include "progression/train_head/train_head_manager.h"
 #include "ui/screens/results/item_rewarded.h"
 #include "ui/screens/results/new_train_unlock_panel.h"
 #include "ui/screens/results/result_screens.h"
@@ -162,6 +165,26 @@ TEST(NewTrainUnlockPanelTest, StarsFollowTheRarityAndOnlyLegendaryShines) {
   popup->SetInfosAndShow(head.Id);
   popup->SetInfosAndShow(999);
   EXPECT_FALSE(popup->IsVisible());
+}
+
+// A head bought with diamonds presents itself; one granted as a reward does not.
+TEST(NewTrainUnlockPanelTest, APaidUnlockOpensThePopupOfThatHead) {
+  screens_test::ScreenWorld w;
+  w.screens = {.main = false, .results = true};
+  w.Prepare();
+  ASSERT_FALSE(::testing::Test::HasFatalFailure());
+  w.Play();
+  ASSERT_FALSE(::testing::Test::HasFatalFailure());
+  NewTrainUnlockPanel* popup = ResultScreens::Find(w.eng)->newTrainUnlockPanel.Get();
+  ASSERT_NE(popup, nullptr);
+  TrainHeadManager& heads = TrainHeadManager::Instance();
+  TrainHeadProfile& profile = *w.gm->GetProfile<TrainHeadProfile>();
+  ASSERT_TRUE(heads.UnlockTrainHead(5));  // a reward
+  EXPECT_FALSE(popup->IsVisible());
+  w.player->currentDiamond = 500;
+  ASSERT_TRUE(heads.UnlockTrainHead(*profile.GetTrainHeadInfo(2), PriceCurrencyType::Diamond));
+  EXPECT_TRUE(popup->IsVisible());
+  EXPECT_EQ(w.driver.TextOf("NewTrainName"), profile.GetTrainHeadInfo(2)->data.Name);
 }
 
 }  // namespace

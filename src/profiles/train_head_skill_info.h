@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/train_head_data.h"
+#include "engine/big_integer.h"
 
 struct TrainHeadSkillInfo {
   TrainHeadSkillData data;
@@ -21,6 +22,10 @@ struct TrainHeadSkillInfo {
     level = newLevel;
     Damage = std::max(0, data.BaseDamage + data.DmgIncreaseByLevelUp * (level - 1));
   }
+
+  // The skill's share of the train's power: 0 for a head without a skill or below level 1, else
+  // BasePower plus PowerIncreaseByLevelUp per level above the first, cut toward zero.
+  engine::BigInteger CalculateSkillPower() const;
 
   // The catalogue's description with {0} = the projectile count, {1} = Damage and {2} = the
   // seconds between volleys (1 / AtkSpeed, whole seconds; below one second with two digits);

@@ -1,7 +1,9 @@
-#include "battle/units/train_head_skill_info.h"
+#include "profiles/train_head_skill_info.h"
 
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -16,6 +18,17 @@ std::string IntervalText(float atkSpeed) {
 }
 
 }  // namespace
+
+engine::BigInteger TrainHeadSkillInfo::CalculateSkillPower() const {
+  if (data.Skill == TrainHeadSkillType::None || level <= 0) return 0;
+  // In single precision, as the catalogue keeps the values.
+  const float power = data.BasePower + data.PowerIncreaseByLevelUp * static_cast<float>(level - 1);
+  if (!std::isfinite(power)) return 0;
+  // Saturated at the 64-bit range: a damaged level must not turn into an undefined conversion.
+  if (power >= 9.2e18f) return engine::BigInteger(std::numeric_limits<std::int64_t>::max());
+  if (power <= -9.2e18f) return engine::BigInteger(std::numeric_limits<std::int64_t>::min());
+  return engine::BigInteger(static_cast<std::int64_t>(power));
+}
 
 std::string TrainHeadSkillInfo::GetDescription() const {
   const std::string values[] = {std::to_string(data.ProjectileCount), std::to_string(Damage),
