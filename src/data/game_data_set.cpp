@@ -2,17 +2,15 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <system_error>
 
 #include "data/data_files.h"
-#include "data/schema/data_reader.h"
-#include "data/schema/value_rule.h"
+#include "engine/schema/data_reader.h"
+#include "engine/schema/value_rule.h"
 
 namespace fs = std::filesystem;
 
@@ -34,15 +32,6 @@ struct LoadState {
   }
 };
 
-std::optional<std::string> ReadText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return text.str();
-}
-
 void LoadDocument(const DataFileSpec& spec, const fs::path& assetsDir, const std::string& relative, GameDataSet& set,
                   LoadState& state) {
   DataReader reader(relative);
@@ -50,7 +39,7 @@ void LoadDocument(const DataFileSpec& spec, const fs::path& assetsDir, const std
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) {
     reader.Error("", "missing file; expected a JSON object (" + std::string(spec.typeName) + ")");
-  } else if (auto text = ReadText(file); !text) {
+  } else if (auto text = ReadTextFile(file); !text) {
     reader.Error("", "unreadable file; expected a JSON object (" + std::string(spec.typeName) + ")");
   } else if (auto document = ParseDataDocument(*text, reader)) {
     // A field written twice has already failed the file while parsing; still report the rest.

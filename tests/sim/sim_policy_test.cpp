@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "data/enums/enum_names.h"
+#include "engine/schema/enum_names.h"
 
 using sim::ShopState;
 using sim::SimPolicy;
