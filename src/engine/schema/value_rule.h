@@ -369,18 +369,22 @@ ValueSpec<V> RefersTo(ValueSpec<V> spec, std::string kind) {
   return spec;
 }
 
-// A JSON array of any length, each element read by `element`; `expected` is what a value that
-// is not an array is told. The target receives every element, good or bad, so that checks after
-// it can still look at what was read; the read fails when any element did.
+// A JSON array of minCount to maxCount elements, each read by `element`; `expected` is what a
+// value that is not such an array is told. The target receives every element, good or bad, so
+// that checks after it can still look at what was read; the read fails when any element did.
 template <class V>
-ValueSpec<std::vector<V>> ArrayOf(ValueSpec<V> element, std::string expected, std::string docType) {
+ValueSpec<std::vector<V>> ArrayOf(ValueSpec<V> element, std::string expected, std::string docType,
+                                  std::size_t minCount = 0,
+                                  std::size_t maxCount = std::numeric_limits<std::size_t>::max()) {
   ValueSpec<std::vector<V>> spec;
   spec.expected = std::move(expected);
   spec.docType = std::move(docType);
   spec.nested = element.nested;
-  spec.read = [element, expected = spec.expected](DataReader& reader, const nlohmann::json& j,
-                                                  const std::string& path, std::vector<V>& out) {
-    if (!j.is_array()) return data_spec_detail::Mismatch(reader, path, expected, j);
+  spec.read = [element, expected = spec.expected, minCount, maxCount](
+                  DataReader& reader, const nlohmann::json& j, const std::string& path, std::vector<V>& out) {
+    if (!j.is_array() || j.size() < minCount || j.size() > maxCount) {
+      return data_spec_detail::Mismatch(reader, path, expected, j);
+    }
     bool ok = true;
     std::vector<V> values(j.size());
     for (std::size_t i = 0; i < j.size(); ++i) ok = element.read(reader, j[i], reader.Child(path, i), values[i]) && ok;
