@@ -20,6 +20,9 @@
 #include <utility>
 #include <vector>
 
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <nlohmann/json.hpp>
 
 #include "engine/schema/data_reader.h"
@@ -87,8 +90,19 @@ namespace data_spec_detail {
 
 inline std::string DefaultText(int v) { return std::to_string(v); }
 inline std::string DefaultText(float v) { return DataReader::FormatNumber(v); }
+inline std::string DefaultText(double v) { return DataReader::FormatNumber(v); }
 inline std::string DefaultText(bool v) { return v ? "true" : "false"; }
 inline std::string DefaultText(const std::string& v) { return "\"" + v + "\""; }
+template <NamedEnum E>
+std::string DefaultText(E v) {
+  return EnumName(v);
+}
+template <int N>
+std::string DefaultText(const glm::vec<N, float>& v) {
+  std::string out = "[";
+  for (int i = 0; i < N; ++i) out += (i ? ", " : "") + DataReader::FormatNumber(v[i]);
+  return out + "]";
+}
 
 }  // namespace data_spec_detail
 
