@@ -55,6 +55,23 @@ class RuleScope {
     const auto it = object_->find(field);
     return it == object_->end() ? nullptr : &*it;
   }
+  // Reads a field by hand as a schema entry would: a missing one is reported when required.
+  // False when it is missing or bad; `out` is left as it was then.
+  template <class V>
+  bool ReadField(std::string_view field, const ValueSpec<V>& spec, V& out, bool required) {
+    const nlohmann::json* value = Value(field);
+    if (value == nullptr) {
+      if (required) {
+        reader_.Missing(At(field),
+                        (spec.absent.empty() ? spec.expected : spec.absent) + (spec.note.empty() ? "" : "; " + spec.note));
+      }
+      return false;
+    }
+    V read = out;
+    if (!spec.read(reader_, *value, At(field), read)) return false;
+    out = std::move(read);
+    return true;
+  }
   // Whether a field declared before was present and read without a problem.
   bool Read(std::string_view field) const {
     if (names_ == nullptr || read_ == nullptr) return false;
