@@ -349,7 +349,7 @@ class ObjectSchema {
     };
     entry.read = [member, read = std::move(spec.read)](DataReader& reader, const nlohmann::json& j,
                                                        const std::string& path, T& out) {
-      V value{};
+      V value = out.*member;  // a spec that takes a value as nothing (OrNull) leaves it so
       if (!read(reader, j, path, value)) return false;
       out.*member = std::move(value);
       return true;

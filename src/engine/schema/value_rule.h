@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -442,7 +443,8 @@ ValueSpec<std::optional<V>> Maybe(ValueSpec<V> spec) {
 
 // The value must also pass `check`, which reports its own problem at the value's place.
 template <class V>
-ValueSpec<V> Checked(ValueSpec<V> spec, std::function<bool(DataReader&, const std::string& path, const V&)> check) {
+ValueSpec<V> Checked(ValueSpec<V> spec,
+                     std::type_identity_t<std::function<bool(DataReader&, const std::string& path, const V&)>> check) {
   spec.read = [inner = spec.read, check = std::move(check)](DataReader& reader, const nlohmann::json& j,
                                                            const std::string& path, V& out) {
     V value = out;

@@ -17,15 +17,14 @@ ValueSpec<glm::vec<N, float>> VecWhere(std::string expected, std::string docType
   return ValueWhere<Vec>(std::move(expected), std::move(docType), [each = std::move(each)](const nlohmann::json& j,
                                                                                            Vec& out) {
     if (!j.is_array() || j.size() != static_cast<std::size_t>(N)) return false;
-    Vec v(0.f);
     for (int i = 0; i < N; ++i) {
       const nlohmann::json& component = j[static_cast<std::size_t>(i)];
       if (!component.is_number()) return false;
       const double value = component.get<double>();
-      if (!std::isfinite(value) || !each(value)) return false;
-      v[i] = static_cast<float>(value);
+      if (!std::isfinite(value)) return false;
+      out[i] = static_cast<float>(value);  // component by component: a Partial field keeps the good ones
+      if (!each(value)) return false;
     }
-    out = v;
     return true;
   });
 }
