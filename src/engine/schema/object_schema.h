@@ -12,11 +12,13 @@
 // (Custom), a field read before by the caller (Known), a check at a point of the reading (Check),
 // a check right after a field (Then), a field allowed only while other values say so (When), a
 // field required only while other values say so (RequiredWhen).
+#include <concepts>
 #include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -45,6 +47,9 @@ class RuleScope {
   void ErrorAt(std::string_view field, std::size_t index, std::string message) {
     reader_.Error(reader_.Child(At(field), index), std::move(message));
   }
+  void ErrorAt(std::string_view field, std::string_view below, std::string message) {
+    reader_.Error(reader_.Child(At(field), below), std::move(message));
+  }
   std::string At(std::string_view field) const { return reader_.Child(path_, field); }
   DataReader& Reader() { return reader_; }
   const std::string& Path() const { return path_; }
@@ -62,8 +67,8 @@ class RuleScope {
     const nlohmann::json* value = Value(field);
     if (value == nullptr) {
       if (required) {
-        reader_.Missing(At(field),
-                        (spec.absent.empty() ? spec.expected : spec.absent) + (spec.note.empty() ? "" : "; " + spec.note));
+        reader_.Missing(At(field), spec.absent.empty() ? spec.expected : spec.absent);
+        if (!spec.note.empty()) reader_.Annotate(reader_.ErrorCount() - 1, spec.note);
       }
       return false;
     }
@@ -147,14 +152,18 @@ class ObjectSchema {
     return *this;
   }
 
-  template <class V>
-  ObjectSchema& Field(std::string name, V T::*member, ValueSpec<V> spec, std::string meaning) {
+  // The member may be one of a base of T (the fields every unit template shares).
+  template <class V, class B>
+    requires std::derived_from<T, B>
+  ObjectSchema& Field(std::string name, V B::*member, ValueSpec<V> spec, std::string meaning) {
     return Add(std::move(name), member, std::move(spec), std::move(meaning), std::optional<V>{});
   }
 
   // May be left out; then the member gets `defaultValue`.
-  template <class V>
-  ObjectSchema& Optional(std::string name, V T::*member, ValueSpec<V> spec, V defaultValue, std::string meaning) {
+  template <class V, class B>
+    requires std::derived_from<T, B>
+  ObjectSchema& Optional(std::string name, V B::*member, ValueSpec<V> spec, std::type_identity_t<V> defaultValue,
+                         std::string meaning) {
     return Add(std::move(name), member, std::move(spec), std::move(meaning), std::optional<V>(std::move(defaultValue)));
   }
 
@@ -262,6 +271,7 @@ class ObjectSchema {
         good = entry.read(reader, *value, reader.Child(path, entry.name), out);
       } else if (!entry.setDefault || (entry.requiredWhen && entry.requiredWhen(out))) {
         reader.Missing(reader.Child(path, entry.name), entry.absent);
+        if (!entry.note.empty()) reader.Annotate(reader.ErrorCount() - 1, entry.note);
         good = false;
       } else {
         entry.setDefault(out);
@@ -321,6 +331,7 @@ class ObjectSchema {
     std::string name;  // empty for checks
     EntryKind kind = EntryKind::Spec;
     std::string absent;  // the expectation a missing value's message names
+    std::string note;    // ends that message
     std::function<bool(DataReader&, const nlohmann::json&, const std::string&, T&)> read;
     std::function<bool(DataReader&, const nlohmann::json&, const std::string&, T&)> readInPlace;
     std::function<void(T&)> setDefault;  // empty for required fields
@@ -331,8 +342,8 @@ class ObjectSchema {
     std::function<bool(const T&)> requiredWhen;
   };
 
-  template <class V>
-  ObjectSchema& Add(std::string name, V T::*member, ValueSpec<V> spec, std::string meaning,
+  template <class V, class B>
+  ObjectSchema& Add(std::string name, V B::*member, ValueSpec<V> spec, std::string meaning,
                     std::optional<V> defaultValue) {
     FieldDoc doc;
     doc.name = name;
@@ -342,7 +353,7 @@ class ObjectSchema {
     Entry entry;
     entry.name = std::move(name);
     entry.absent = spec.absent.empty() ? spec.expected : spec.absent;
-    if (!spec.note.empty()) entry.absent += "; " + spec.note;
+    entry.note = spec.note;
     entry.readInPlace = [member, read = spec.read](DataReader& reader, const nlohmann::json& j,
                                                    const std::string& path, T& out) {
       return read(reader, j, path, out.*member);
