@@ -118,6 +118,14 @@ std::function<bool(RuleScope&, const json*, T&)> Section(const ObjectSchema<T>& 
   };
 }
 
+// A section whose presence the map's mode decides (checked with the mode's rules).
+template <class T, class V>
+std::function<bool(RuleScope&, const json*, T&)> Section(std::string key, ValueSpec<V> spec, V T::*member) {
+  return [key, spec, member](RuleScope& scope, const json* value, T& out) {
+    return value == nullptr || scope.ReadField(key, spec, out.*member, false);
+  };
+}
+
 const ObjectSchema<MapGround>& GroundSchema() {
   static const ObjectSchema<MapGround> schema = [] {
     ObjectSchema<MapGround> s("MapGround", "The walkable ground: a level rectangle.");
@@ -285,7 +293,7 @@ ObjectSchema<MapProp> MakePropSchema(bool obstacle) {
                return ok;
              });
   } else {
-    s.Custom(FieldDoc{"collider", "", "not allowed: a decoration blocks nothing", nullptr, true},
+    s.Custom(FieldDoc{"collider", "refused", "a decoration has no collider and blocks nothing"},
              [](RuleScope& scope, const json* value, MapProp&) {
                if (value == nullptr || value->is_null()) return true;
                scope.ErrorAt("collider", "unknown key (a decoration has no collider; make it an obstacle)");
@@ -616,8 +624,10 @@ const ObjectSchema<MapAsset>& MapAssetSchema() {
     s.Partial();
     s.Field("track", &MapAsset::track, TrackSchema().Spec(), "the train's track");
     s.Partial();
-    s.Optional("barrier", &MapAsset::barrier, OrNull(Maybe(BarrierSchema().Spec())), std::optional<MapBarrier>(),
-               "where the zombies stop; required, except on BossHunt maps (where it is refused)");
+    s.Custom(FieldDoc{"barrier", "MapBarrier", "where the zombies stop; required, except on BossHunt maps (where it is "
+                                               "refused)",
+                      &BarrierSchema().Doc()},
+             Section<MapAsset>("barrier", OrNull(Maybe(BarrierSchema().Spec())), &MapAsset::barrier));
     s.Optional("obstacles", &MapAsset::obstacles,
                OrNull(ArrayOf(ObstacleSchema().Spec(), "a list of obstacles", "list of MapObstacle")), {},
                "props with a collider, carved from the navmesh");
@@ -626,8 +636,9 @@ const ObjectSchema<MapAsset>& MapAssetSchema() {
                "props without a collider");
     s.Custom(FieldDoc{"points", "list of MapPoint", "named points of the extra modes", &PointSchema().Doc(), true},
              ReadPoints);
-    s.Optional("loopBackground", &MapAsset::loopBackground, OrNull(Maybe(BackgroundSchema().Spec())),
-               std::optional<MapLoopBackground>(), "the endless scenery; required on BossHunt maps, refused elsewhere");
+    s.Custom(FieldDoc{"loopBackground", "MapLoopBackground",
+                      "the endless scenery; required on BossHunt maps, refused elsewhere", &BackgroundSchema().Doc()},
+             Section<MapAsset>("loopBackground", OrNull(Maybe(BackgroundSchema().Spec())), &MapAsset::loopBackground));
     s.Optional("nav", &MapAsset::nav, OrNull(NavSchema().Spec()), engine::NavMeshBuildSettings(),
                "navmesh build settings");
     s.Custom(FieldDoc{"description", "text", "a line for people reading the file", nullptr, true},

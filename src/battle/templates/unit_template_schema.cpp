@@ -314,11 +314,11 @@ ObjectSchema<ClipSet> MakeAnimationsSchema(std::vector<std::string_view> require
   return s;
 }
 
-FieldDoc AnimationsDoc(const ObjectSchema<ClipSet>& schema, bool optional) {
+FieldDoc AnimationsDoc(const ObjectSchema<ClipSet>& schema, bool optional, std::string more = {}) {
   std::string roles;
   for (const FieldDoc& f : schema.Doc().fields) roles += (roles.empty() ? "" : ", ") + f.name;
-  return FieldDoc{"animations", "object of clips", "the clips " + roles + " (an animation clip each, below)", nullptr,
-                  optional};
+  return FieldDoc{"animations", "object of clips", "the clips " + roles + " (an animation clip each, below)" + more,
+                  nullptr, optional};
 }
 
 // Reads the animations into a clip set; false when the block is missing or anything in it is wrong.
@@ -640,7 +640,9 @@ ObjectSchema<SkillTemplate> MakeSkillSchema() {
           "fan the volley: shot i is turned by spawnDeltaAngle x i about the vertical (a fixed fan, not random)");
   s.Field("spawnDeltaAngle", &S::spawnDeltaAngle, Number(Range{-180, 180}, "degrees"), "the fan's step");
   s.Optional("rotateSpeed", &S::rotateSpeed, Number(TURN_SPEED, "radians per second"), 20.f, "turning speed");
-  s.Custom(AnimationsDoc(SkillAnimations(), true), [](RuleScope& scope, const json* value, S& t) {
+  s.Custom(AnimationsDoc(SkillAnimations(), true,
+                         "; with it the volley starts at the clip's DealDamage hit frame, without it at once"),
+           [](RuleScope& scope, const json* value, S& t) {
     if (value == nullptr) return true;
     ClipSet clips;
     if (!ReadAnimations(scope, value, SkillAnimations(), clips)) return false;

@@ -114,7 +114,7 @@ inline std::string DefaultText(int v) { return std::to_string(v); }
 inline std::string DefaultText(float v) { return DataReader::FormatNumber(v); }
 inline std::string DefaultText(double v) { return DataReader::FormatNumber(v); }
 inline std::string DefaultText(bool v) { return v ? "true" : "false"; }
-inline std::string DefaultText(const std::string& v) { return "\"" + v + "\""; }
+inline std::string DefaultText(const std::string& v) { return v.empty() ? std::string() : "\"" + v + "\""; }
 template <NamedEnum E>
 std::string DefaultText(E v) {
   return EnumName(v);
