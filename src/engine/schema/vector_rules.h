@@ -21,9 +21,8 @@ ValueSpec<glm::vec<N, float>> VecWhere(std::string expected, std::string docType
       const nlohmann::json& component = j[static_cast<std::size_t>(i)];
       if (!component.is_number()) return false;
       const double value = component.get<double>();
-      if (!std::isfinite(value)) return false;
+      if (!std::isfinite(value) || !each(value)) return false;
       out[i] = static_cast<float>(value);  // component by component: a Partial field keeps the good ones
-      if (!each(value)) return false;
     }
     return true;
   });
