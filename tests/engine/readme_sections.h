@@ -20,7 +20,8 @@ inline void ExpectGeneratedSections(const std::filesystem::path& readme, const s
   text << in.rdbuf();
   std::vector<std::string> missing;
   const std::string fresh = WithGeneratedSections(text.str(), sections, missing);
-  for (const std::string& name : missing) ADD_FAILURE() << readme << " lacks the markers <!-- " << name << ":begin/end -->";
+  for (const std::string& name : missing)
+    ADD_FAILURE() << readme << " lacks the markers <!-- " << name << ":begin/end -->";
   const std::filesystem::path out = std::filesystem::path(CABOOSE_BINARY_DIR) / freshName;
   if (fresh != text.str()) std::ofstream(out) << fresh;
   EXPECT_EQ(text.str(), fresh) << "the field tables are out of date: paste them from " << out;

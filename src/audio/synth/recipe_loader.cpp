@@ -60,18 +60,17 @@ ValueSpec<E> Choice(std::initializer_list<std::pair<std::string_view, E>> choice
 
 // Hertz, or a note name.
 ValueSpec<float> Pitch() {
-  auto spec = ValueWhere<float>(
-      "a pitch (hertz from 20 to 20000, or a note name such as \"C4\", \"F#3\", \"Bb2\")",
-      "hertz 20..20000 or a note name", [](const json& v, float& out) {
-        if (v.is_number() && v.get<double>() >= 20 && v.get<double>() <= 20000) {
-          out = v.get<float>();
-          return true;
-        }
-        if (!v.is_string()) return false;
-        const auto f = NoteFrequency(v.get_ref<const std::string&>());
-        if (f) out = *f;
-        return f.has_value();
-      });
+  auto spec = ValueWhere<float>("a pitch (hertz from 20 to 20000, or a note name such as \"C4\", \"F#3\", \"Bb2\")",
+                                "hertz 20..20000 or a note name", [](const json& v, float& out) {
+                                  if (v.is_number() && v.get<double>() >= 20 && v.get<double>() <= 20000) {
+                                    out = v.get<float>();
+                                    return true;
+                                  }
+                                  if (!v.is_string()) return false;
+                                  const auto f = NoteFrequency(v.get_ref<const std::string&>());
+                                  if (f) out = *f;
+                                  return f.has_value();
+                                });
   return AbsentAs(std::move(spec), "a pitch (hertz, or a note name such as \"C4\")");
 }
 
@@ -104,7 +103,8 @@ const ObjectSchema<Filter>& FilterSchema() {
   static const ObjectSchema<Filter> schema = [] {
     ObjectSchema<Filter> s("Filter", "A one-pole filter over the layer.");
     s.Expected("an object");
-    s.Field("type", &Filter::type, Choice<FilterType>({{"lowpass", FilterType::LowPass}, {"highpass", FilterType::HighPass}}),
+    s.Field("type", &Filter::type,
+            Choice<FilterType>({{"lowpass", FilterType::LowPass}, {"highpass", FilterType::HighPass}}),
             "which side passes");
     s.Field("cutoff", &Filter::cutoff, Number<float>(10, 20000), "hertz");
     return s;
@@ -281,8 +281,8 @@ const ObjectSchema<Recipe>& RecipeSchema() {
     s.Check([](RuleScope& scope, Recipe& recipe) {
       if (recipe.loop && !scope.Value("length")) scope.ErrorAt("length", "missing; a loop needs its length in seconds");
     });
-    s.Field("layers", &Recipe::layers, ArrayOf(LayerSchema().Spec(), "a list of at least one layer", "list of Layer", 1),
-            "the voices");
+    s.Field("layers", &Recipe::layers,
+            ArrayOf(LayerSchema().Spec(), "a list of at least one layer", "list of Layer", 1), "the voices");
     return s;
   }();
   return schema;
@@ -317,7 +317,8 @@ std::optional<Recipe> ParseRecipe(std::string_view text, const std::string& file
   DataReader reader(file, RecipeStyle());
   Recipe recipe;
   recipe.name = std::move(name);
-  if (const auto doc = ParseDataDocument(std::string(text), reader)) RecipeSchema().Read(reader, *doc, reader.Root(), recipe);
+  if (const auto doc = ParseDataDocument(std::string(text), reader))
+    RecipeSchema().Read(reader, *doc, reader.Root(), recipe);
   for (DataError e : reader.Errors()) {
     if (e.path.empty()) e.path = "/";
     errors.push_back(std::move(e));

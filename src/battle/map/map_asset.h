@@ -1,8 +1,9 @@
 #pragma once
 // A battle map as authored in assets/maps/<name>.json (the format is documented field by field in
-// assets/maps/README.md, whose tables come from map_schema.cpp): the ground, the train's track, the barrier the zombies stop at, the
-// obstacles carved from the navmesh, decorations, named points for the extra modes, the looping
-// background of Boss Hunt maps and the navmesh build settings.
+// assets/maps/README.md, whose tables come from map_schema.cpp): the ground, the train's track,
+// the barrier the zombies stop at, the obstacles carved from the navmesh, decorations, named
+// points for the extra modes, the looping background of Boss Hunt maps and the navmesh build
+// settings.
 //
 // Loading checks every field, unknown and repeated keys, the rules of the map's mode and, when a
 // model library is given, every model name. Each problem reads

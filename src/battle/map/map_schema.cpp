@@ -35,13 +35,12 @@ ValueSpec<int> Integer(int lo, int hi) {
                            [lo, hi](long long v) { return v >= lo && v <= hi; });
 }
 
-ValueSpec<glm::vec3> Vec3(std::string expected = "three numbers [x, y, z]",
-                          std::function<bool(double)> each = Any) {
+ValueSpec<glm::vec3> Vec3(std::string expected = "three numbers [x, y, z]", std::function<bool(double)> each = Any) {
   return VecWhere<3>(std::move(expected), "[x, y, z]", std::move(each));
 }
 
-ValueSpec<glm::vec2> Vec2(std::string expected, std::function<bool(double)> each = Any) {
-  return VecWhere<2>(std::move(expected), "[x, z]", std::move(each));
+ValueSpec<glm::vec2> Vec2(std::string expected, std::string docType, std::function<bool(double)> each = Any) {
+  return VecWhere<2>(std::move(expected), std::move(docType), std::move(each));
 }
 
 ValueSpec<glm::vec3> Rotation() { return VecWhere<3>("three numbers (Euler degrees)", "[x, y, z] degrees", Any); }
@@ -133,11 +132,13 @@ const ObjectSchema<MapGround>& GroundSchema() {
     s.Field("center", &MapGround::center, Vec3("the centre of the ground's top [x, y, z]"),
             "the centre of the ground's top surface");
     s.Partial();
-    s.Field("size", &MapGround::size, Vec2("the ground's extent [x, z], both above 0", [](double v) { return v > 0; }),
+    s.Field("size", &MapGround::size,
+            Vec2("the ground's extent [x, z], both above 0", "[x, z] > 0", [](double v) { return v > 0; }),
             "extents along x and z; the scene gets a box collider on the environment layer (8) whose top is this "
             "rectangle, and the navmesh is built on it");
-    s.Custom(FieldDoc{"tile", "MapTile", "the ground drawn as tiles (at most 10000); left out on Boss Hunt maps, whose "
-                                         "looping background draws the ground",
+    s.Custom(FieldDoc{"tile", "MapTile",
+                      "the ground drawn as tiles (at most 10000); left out on Boss Hunt maps, whose "
+                      "looping background draws the ground",
                       &TileSchema().Doc(), true},
              Section<MapGround>(TileSchema, "tile"));
     return s;
@@ -242,8 +243,8 @@ const ObjectSchema<MapCollider>& ColliderSchema() {
     };
     ObjectSchema<MapCollider> s("MapCollider", "An obstacle's collider, carved from the navmesh.");
     s.Expected("a collider object (box or cylinder)");
-    s.Field("shape", &MapCollider::shape, ChoiceOf<Shape>("box or cylinder", "box or cylinder",
-                                                          {{"box", Shape::Box}, {"cylinder", Shape::Cylinder}}),
+    s.Field("shape", &MapCollider::shape,
+            ChoiceOf<Shape>("box or cylinder", "box or cylinder", {{"box", Shape::Box}, {"cylinder", Shape::Cylinder}}),
             "`box` or `cylinder` (an upright cylinder, a capsule for the physics)");
     s.Optional("center", &MapCollider::center, OrNull(Vec3("three numbers, local to the obstacle")), glm::vec3(0.f),
                "local to the prop");
@@ -274,8 +275,9 @@ ObjectSchema<MapProp> MakePropSchema(bool obstacle) {
              return value == nullptr || scope.ReadField("scale", Scale(), prop.scale, false);
            });
   if (obstacle) {
-    s.Custom(FieldDoc{"collider", "MapCollider", "on the environment layer (8), carved from the navmesh with the agent "
-                                                 "radius around it; it scales with the prop",
+    s.Custom(FieldDoc{"collider", "MapCollider",
+                      "on the environment layer (8), carved from the navmesh with the agent "
+                      "radius around it; it scales with the prop",
                       &ColliderSchema().Doc()},
              [](RuleScope& scope, const json* value, MapProp& prop) {
                if (value == nullptr) {
@@ -284,7 +286,8 @@ ObjectSchema<MapProp> MakePropSchema(bool obstacle) {
                }
                bool ok = true;
                if (prop.rotation.x != 0 || prop.rotation.z != 0) {
-                 scope.ErrorAt("rotation", "expected an upright rotation [0, yaw, 0] (the navmesh carves upright obstacles)");
+                 scope.ErrorAt("rotation",
+                               "expected an upright rotation [0, yaw, 0] (the navmesh carves upright obstacles)");
                  ok = false;
                }
                MapCollider collider;
@@ -314,70 +317,46 @@ const ObjectSchema<MapProp>& DecorationSchema() {
 }
 
 // A point, with the names of the points before it.
-struct PointRead {
-  MapPoint point;
+struct PointRead : MapPoint {
   std::map<std::string, std::size_t>* seen = nullptr;  // name -> index
   std::size_t index = 0;
-  std::string listPath;
+  const std::string* listPath = nullptr;
 };
 
 const ObjectSchema<PointRead>& PointSchema() {
   static const ObjectSchema<PointRead> schema = [] {
     auto positioner = [](const RuleScope&, const PointRead& p) {
-      return p.point.role == MapPointRole::BossAndHumanGroup ? Presence::Allowed : Presence::Refused;
+      return p.role == MapPointRole::BossAndHumanGroup ? Presence::Allowed : Presence::Refused;
     };
     const std::string onlyGroup = "unknown key (only the bossAndHumanGroup point rides the track)";
     ObjectSchema<PointRead> s("MapPoint", "A named point of the extra modes.");
     s.Expected("a point object");
-    s.Custom(FieldDoc{"name", "text", "unique in the map"}, [](RuleScope& scope, const json*, PointRead& p) {
-      if (!scope.ReadField("name", Text("the point's name"), p.point.name, true)) return false;
-      if (const auto [it, fresh] = p.seen->emplace(p.point.name, p.index); !fresh) {
-        scope.ErrorAt("name", "duplicate point name " + Quoted(p.point.name) + " (first at " +
-                                  scope.Reader().Child(p.listPath, it->second) + ")");
-        return false;
+    s.Field("name", &MapPoint::name, Text("the point's name"), "unique in the map");
+    s.Then([](RuleScope& scope, PointRead& p) {
+      if (const auto [it, fresh] = p.seen->emplace(p.name, p.index); !fresh) {
+        scope.ErrorAt("name", "duplicate point name " + Quoted(p.name) + " (first at " +
+                                  scope.Reader().Child(*p.listPath, it->second) + ")");
       }
-      return true;
     });
-    s.Custom(FieldDoc{"role", "MapPointRole: " + EnumMemberList<MapPointRole>(), "what the point is for (the table below)",
-                      nullptr, true, "marker"},
-             [](RuleScope& scope, const json* value, PointRead& p) {
-               return value == nullptr || scope.ReadField("role", EnumOf<MapPointRole>(), p.point.role, false);
-             });
-    s.Custom(FieldDoc{"parent", "text", "the name of an earlier point; positions and rotations are then local to it",
-                      nullptr, true},
-             [](RuleScope& scope, const json* value, PointRead& p) {
-               if (value == nullptr || value->is_null()) return true;
-               if (!scope.ReadField("parent", Text("the name of an earlier point"), p.point.parent, false)) return false;
-               const auto it = p.seen->find(p.point.parent);
-               if (it == p.seen->end() || it->second >= p.index) {
-                 scope.ErrorAt("parent",
-                               "expected the name of an earlier point (unknown point " + Quoted(p.point.parent) + ")");
-                 return false;
-               }
-               return true;
-             });
-    s.Custom(FieldDoc{"position", "[x, y, z]", "local to the parent"}, [](RuleScope& scope, const json*, PointRead& p) {
-      return scope.ReadField("position", Vec3(), p.point.position, true);
+    s.Optional("role", &MapPoint::role, EnumOf<MapPointRole>(), MapPointRole::Marker,
+               "what the point is for (the table below)");
+    s.Optional("parent", &MapPoint::parent, OrNull(Text("the name of an earlier point")), std::string(),
+               "the name of an earlier point; positions and rotations are then local to it");
+    s.Then([](RuleScope& scope, PointRead& p) {
+      const auto it = p.seen->find(p.parent);
+      if (!p.parent.empty() && (it == p.seen->end() || it->second >= p.index)) {
+        scope.ErrorAt("parent", "expected the name of an earlier point (unknown point " + Quoted(p.parent) + ")");
+      }
     });
-    s.Custom(FieldDoc{"rotation", "[x, y, z] degrees", "Euler degrees, local to the parent", nullptr, true, "[0, 0, 0]"},
-             [](RuleScope& scope, const json* value, PointRead& p) {
-               return value == nullptr || value->is_null() ||
-                      scope.ReadField("rotation", Rotation(), p.point.rotation, false);
-             });
-    s.Custom(FieldDoc{"offset", "[right, up]", "bossAndHumanGroup only: its offset from the track", nullptr, true,
-                      "[0, 0]"},
-             [](RuleScope& scope, const json* value, PointRead& p) {
-               return value == nullptr || value->is_null() ||
-                      scope.ReadField("offset", Vec2("two numbers [right, up] from the track"), p.point.offset, false);
-             });
+    s.Field("position", &MapPoint::position, Vec3(), "local to the parent");
+    s.Optional("rotation", &MapPoint::rotation, OrNull(Rotation()), glm::vec3(0.f),
+               "Euler degrees, local to the parent");
+    s.Optional("offset", &MapPoint::offset, OrNull(Vec2("two numbers [right, up] from the track", "[right, up]")),
+               glm::vec2(0.f), "bossAndHumanGroup only: [right, up] from the track");
     s.When(positioner, onlyGroup);
-    s.Custom(FieldDoc{"distance", "number", "bossAndHumanGroup only: behind what it follows when above 0", nullptr, true,
-                      "0"},
-             [](RuleScope& scope, const json* value, PointRead& p) {
-               return value == nullptr || value->is_null() ||
-                      scope.ReadField("distance", Number("a number (behind the train when above 0)", "number", Any),
-                                      p.point.distance, false);
-             });
+    s.Optional("distance", &MapPoint::distance,
+               OrNull(Number("a number (behind the train when above 0)", "number", Any)), 0.f,
+               "bossAndHumanGroup only: behind what it follows when above 0");
     s.When(positioner, onlyGroup);
     return s;
   }();
@@ -400,9 +379,12 @@ bool ReadPoints(RuleScope& scope, const json* value, MapAsset& map) {
       ok = false;
       continue;
     }
-    PointRead p{MapPoint{}, &seen, i, at};
+    PointRead p;
+    p.seen = &seen;
+    p.index = i;
+    p.listPath = &at;
     ok = PointSchema().Read(reader, (*value)[i], reader.Child(at, i), p) && ok;
-    map.points.push_back(std::move(p.point));
+    map.points.push_back(static_cast<MapPoint&&>(std::move(p)));
   }
   return ok;
 }
@@ -439,14 +421,15 @@ const ObjectSchema<MapBackgroundItem>& ItemSchema() {
   static const ObjectSchema<MapBackgroundItem> schema = [] {
     ObjectSchema<MapBackgroundItem> s("MapBackgroundItem", "An item look of a layer.");
     s.Expected("an item object with bounds and parts");
-    s.Custom(FieldDoc{"bounds", "MapBounds", "decides when the item is out of the camera's view", &BoundsSchema().Doc()},
-             [](RuleScope& scope, const json* value, MapBackgroundItem& item) {
-               if (value == nullptr) {
-                 scope.Reader().Missing(scope.At("bounds"), "the bounds object {center, size}");
-                 return false;
-               }
-               return BoundsSchema().Read(scope.Reader(), *value, scope.At("bounds"), item);
-             });
+    s.Custom(
+        FieldDoc{"bounds", "MapBounds", "decides when the item is out of the camera's view", &BoundsSchema().Doc()},
+        [](RuleScope& scope, const json* value, MapBackgroundItem& item) {
+          if (value == nullptr) {
+            scope.Reader().Missing(scope.At("bounds"), "the bounds object {center, size}");
+            return false;
+          }
+          return BoundsSchema().Read(scope.Reader(), *value, scope.At("bounds"), item);
+        });
     s.Field("parts", &MapBackgroundItem::parts,
             List(PartSchema().Spec(), "a list of model parts", "list of MapBackgroundPart", "at least one part"),
             "the models it is made of");
@@ -484,7 +467,8 @@ const ObjectSchema<MapLoopBackground>& BackgroundSchema() {
     s.Optional("direction", &MapLoopBackground::direction, OrNull(Vec3("a unit vector [x, y, z]")), d.direction,
                "the unit vector the layers are laid and moved along");
     s.Then([](RuleScope& scope, MapLoopBackground& bg) {
-      if (std::abs(glm::length(bg.direction) - 1.f) > 1e-3f) scope.ErrorAt("direction", "expected a unit vector [x, y, z]");
+      if (std::abs(glm::length(bg.direction) - 1.f) > 1e-3f)
+        scope.ErrorAt("direction", "expected a unit vector [x, y, z]");
     });
     s.Optional("speedMultiplier", &MapLoopBackground::speedMultiplier,
                OrNull(Number("a number, 0 or more", "number >= 0", [](double v) { return v >= 0; })), d.speedMultiplier,
@@ -518,7 +502,8 @@ const ObjectSchema<engine::NavMeshBuildSettings>& NavSchema() {
                d.agentMaxSlope, "steepest walkable slope");
     s.Optional("tileSize", &Nav::tileSize, OrNull(Integer(0, 4096)), d.tileSize, "cells per tile side; 0: one tile");
     s.Check([](RuleScope& scope, Nav& nav) {
-      if (const std::string problem = nav.Validate(); !problem.empty()) scope.Error("", "expected usable settings: " + problem);
+      if (const std::string problem = nav.Validate(); !problem.empty())
+        scope.Error("", "expected usable settings: " + problem);
     });
     return s;
   }();
@@ -549,7 +534,8 @@ void CheckMode(RuleScope& scope, MapAsset& map) {
     }
   } else {
     if (!given("barrier")) scope.ErrorAt("barrier", "missing (expected the barrier object)");
-    if (given("loopBackground")) scope.ErrorAt("loopBackground", "unknown key (only Boss Hunt maps loop their background)");
+    if (given("loopBackground"))
+      scope.ErrorAt("loopBackground", "unknown key (only Boss Hunt maps loop their background)");
   }
   DataReader& reader = scope.Reader();
   const std::string pointsAt = scope.At("points");
@@ -561,8 +547,8 @@ void CheckMode(RuleScope& scope, MapAsset& map) {
     const bool bossRole = p.role == MapPointRole::BossAndHumanGroup || p.role == MapPointRole::BossSpawnPoint ||
                           p.role == MapPointRole::HumanSpawnPoint;
     if (bossRole && !boss) {
-      reader.Error(reader.Child(at, "role"),
-                   "expected a role of this mode (" + std::string(MapPointRoleName(p.role)) + " is for Boss Hunt maps)");
+      reader.Error(reader.Child(at, "role"), "expected a role of this mode (" + std::string(MapPointRoleName(p.role)) +
+                                                 " is for Boss Hunt maps)");
     }
     if (p.role == MapPointRole::CitizenGroup && map.mode != GameMode::RescueCitizen) {
       reader.Error(reader.Child(at, "role"), "expected a role of this mode (citizenGroup is for Rescue Citizens maps)");
@@ -624,8 +610,9 @@ const ObjectSchema<MapAsset>& MapAssetSchema() {
     s.Partial();
     s.Field("track", &MapAsset::track, TrackSchema().Spec(), "the train's track");
     s.Partial();
-    s.Custom(FieldDoc{"barrier", "MapBarrier", "where the zombies stop; required, except on BossHunt maps (where it is "
-                                               "refused)",
+    s.Custom(FieldDoc{"barrier", "MapBarrier",
+                      "where the zombies stop; required, except on BossHunt maps (where it is "
+                      "refused)",
                       &BarrierSchema().Doc()},
              Section<MapAsset>("barrier", OrNull(Maybe(BarrierSchema().Spec())), &MapAsset::barrier));
     s.Optional("obstacles", &MapAsset::obstacles,

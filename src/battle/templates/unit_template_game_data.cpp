@@ -41,8 +41,8 @@ class GameDataChecker {
     const ProjectileTemplate* p = library_.FindProjectile(projectile);
     if (!p || p->kind == Kind::InstantProjectile || p->speed * p->liveTimeMax >= REACH_MARGIN * range) return;
     problems_.push_back(where + ": projectile " + Quoted(projectile) + " flies at most " +
-                        Num(p->speed * p->liveTimeMax) + " units (speed x liveTimeMax), short of " +
-                        Num(REACH_MARGIN) + " x its attack range " + Num(range));
+                        Num(p->speed * p->liveTimeMax) + " units (speed x liveTimeMax), short of " + Num(REACH_MARGIN) +
+                        " x its attack range " + Num(range));
   }
 
   void Wagons(const WagonData& wagons, int variant) {
@@ -96,7 +96,9 @@ class GameDataChecker {
     }
   }
 
-  void Missing(const char* table) { problems_.push_back(std::string(table) + ": not loaded, its templates cannot be checked"); }
+  void Missing(const char* table) {
+    problems_.push_back(std::string(table) + ": not loaded, its templates cannot be checked");
+  }
 
  private:
   const UnitTemplateLibrary& library_;

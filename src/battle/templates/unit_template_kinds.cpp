@@ -14,8 +14,8 @@ std::string KindList(const std::vector<Kind>& kinds) {
 }
 
 const std::vector<Kind>& GroupNamed(std::string_view kindList) {
-  static const std::array<const std::vector<Kind>*, 9> groups = {&PROJECTILES, &VFX,    &FLY_TEXT, &HP_BAR, &GUNS,
-                                                                 &ZOMBIE,      &BOSS,   &ROBOTS,   &SKILL};
+  static const std::array<const std::vector<Kind>*, 9> groups = {&PROJECTILES, &VFX,  &FLY_TEXT, &HP_BAR, &GUNS,
+                                                                 &ZOMBIE,      &BOSS, &ROBOTS,   &SKILL};
   for (const std::vector<Kind>* group : groups) {
     if (KindList(*group) == kindList) return *group;
   }

@@ -32,8 +32,9 @@ std::vector<std::string> UnitTemplateLibrary::AddFolder(const std::filesystem::p
   std::error_code ec;
   const std::vector<std::filesystem::path> paths = JsonFilesIn(folder, ec);
   if (ec || paths.empty()) {
-    const std::string e = "units: " + folder.generic_string() +
-                          (ec ? ": cannot list the folder (" + ec.message() + ")" : ": no unit template files (*.json)");
+    const std::string e =
+        "units: " + folder.generic_string() +
+        (ec ? ": cannot list the folder (" + ec.message() + ")" : ": no unit template files (*.json)");
     engine::Log::Error(LOG_CATEGORY, e);
     return {e};
   }
@@ -71,9 +72,7 @@ const ProjectileTemplate* UnitTemplateLibrary::FindProjectile(std::string_view n
   return FindIn(projectiles_, name);
 }
 const VfxTemplate* UnitTemplateLibrary::FindVfx(std::string_view name) const { return FindIn(vfxs_, name); }
-const FlyTextTemplate* UnitTemplateLibrary::FindFlyText(std::string_view name) const {
-  return FindIn(flyTexts_, name);
-}
+const FlyTextTemplate* UnitTemplateLibrary::FindFlyText(std::string_view name) const { return FindIn(flyTexts_, name); }
 const HpBarTemplate* UnitTemplateLibrary::FindHpBar(std::string_view name) const { return FindIn(hpBars_, name); }
 const ZombieTemplate* UnitTemplateLibrary::FindZombie(std::string_view name) const { return FindIn(zombies_, name); }
 const GunTemplate* UnitTemplateLibrary::FindGun(std::string_view name) const { return FindIn(guns_, name); }
@@ -92,4 +91,3 @@ UnitTemplateLoadResult LoadUnitTemplates(const std::filesystem::path& folder, co
   if (result.errors.empty()) result.library = std::move(library);
   return result;
 }
-

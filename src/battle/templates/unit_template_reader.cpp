@@ -32,7 +32,8 @@ void UnitTemplateBatch::ReadFile(const UnitTemplateSource& file) {
     return flush();
   }
   for (auto it = root->begin(); it != root->end(); ++it) {
-    if (it.key() != "templates") reader.Error(reader.Child(reader.Root(), it.key()), "unknown key (expected templates)");
+    if (it.key() != "templates")
+      reader.Error(reader.Child(reader.Root(), it.key()), "unknown key (expected templates)");
   }
   const auto list = root->find("templates");
   if (list == root->end()) {
@@ -64,7 +65,8 @@ void UnitTemplateBatch::Claim(DataReader& reader, Pending& p) {
   if (p.name.empty()) return;
   const std::string here = p.source + " at " + p.path;
   if (const UnitTemplate* first = library_.Find(p.name)) {
-    reader.Error(reader.Child(p.path, "name"), "duplicate template name " + Quoted(p.name) + " (first in " + first->source + ")");
+    reader.Error(reader.Child(p.path, "name"),
+                 "duplicate template name " + Quoted(p.name) + " (first in " + first->source + ")");
     p.alive = false;
   } else if (auto c = claims_.find(p.name); c != claims_.end()) {
     reader.Error(reader.Child(p.path, "name"),

@@ -44,10 +44,9 @@ std::string UnitTemplateBatch::Resolve(const DataReference& ref) const {
 
 template <class T>
 void UnitTemplateBatch::Store(T t) {
-  auto& table = std::get<UnitTemplateLibrary::Table<T>&>(std::tie(library_.projectiles_, library_.vfxs_,
-                                                                   library_.flyTexts_, library_.hpBars_,
-                                                                   library_.zombies_, library_.guns_, library_.robots_,
-                                                                   library_.skills_));
+  auto& table = std::get<UnitTemplateLibrary::Table<T>&>(
+      std::tie(library_.projectiles_, library_.vfxs_, library_.flyTexts_, library_.hpBars_, library_.zombies_,
+               library_.guns_, library_.robots_, library_.skills_));
   const std::string name = t.name;
   library_.all_[name] = &table.emplace(name, std::move(t)).first->second;
 }

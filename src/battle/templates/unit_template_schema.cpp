@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <map>
+#include <functional>
+#include <memory>
 #include <set>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -70,14 +72,15 @@ template <int N>
 ValueSpec<glm::vec<N, float>> Vec(Range range, std::string_view unit) {
   const std::string expected =
       "an array of " + std::to_string(N) + " numbers " + range.Text() + " (" + std::string(unit) + ")";
-  return ValueWhere<glm::vec<N, float>>(expected, "[" + std::to_string(N) + " numbers] " + range.Text() + " " +
-                                                      std::string(unit),
+  return ValueWhere<glm::vec<N, float>>(expected,
+                                        "[" + std::to_string(N) + " numbers] " + range.Text() + " " + std::string(unit),
                                         [range](const json& v, glm::vec<N, float>& out) {
                                           if (!v.is_array() || v.size() != static_cast<std::size_t>(N)) return false;
                                           for (std::size_t i = 0; i < v.size(); ++i) {
                                             if (!v[i].is_number() || !range.Holds(v[i].get<double>())) return false;
                                           }
-                                          for (int i = 0; i < N; ++i) out[i] = v[static_cast<std::size_t>(i)].get<float>();
+                                          for (int i = 0; i < N; ++i)
+                                            out[i] = v[static_cast<std::size_t>(i)].get<float>();
                                           return true;
                                         });
 }
@@ -85,13 +88,13 @@ ValueSpec<glm::vec<N, float>> Vec(Range range, std::string_view unit) {
 ValueSpec<glm::vec4> Color() { return ColorWhere("a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b(, a)] in 0..1"); }
 
 ValueSpec<std::string> ModelName() {
-  return Checked(TextWhere("the name of a model of assets/models", "model name",
-                           [](std::string_view t) { return !t.empty(); }),
-                 [](DataReader& reader, const std::string& path, const std::string& name) {
-                   if (reader.InCatalogue("model", name) != false) return true;
-                   reader.Error(path, "unknown model " + Quoted(name) + " (not in assets/models)");
-                   return false;
-                 });
+  return Checked(
+      TextWhere("the name of a model of assets/models", "model name", [](std::string_view t) { return !t.empty(); }),
+      [](DataReader& reader, const std::string& path, const std::string& name) {
+        if (reader.InCatalogue("model", name) != false) return true;
+        reader.Error(path, "unknown model " + Quoted(name) + " (not in assets/models)");
+        return false;
+      });
 }
 
 bool IsName(std::string_view s) {
@@ -145,9 +148,10 @@ ObjectSchema<ColliderTemplate> MakeColliderSchema(engine::ShapeType shape) {
   if (shape == Shape::Box) s.Field("size", &ColliderTemplate::size, Vec<3>(POSITIVE, "world units"), "[x, y, z]");
   if (shape == Shape::Capsule) {
     s.Field("height", &ColliderTemplate::height, Number(POSITIVE, "world units"), "total length, caps included");
-    s.Optional("direction", &ColliderTemplate::direction,
-               IntegerWhere<int>("the axis 0 (X), 1 (Y) or 2 (Z)", "0, 1 or 2", [](long long v) { return v >= 0 && v <= 2; }),
-               1, "the capsule's axis: 0 X, 1 Y, 2 Z");
+    s.Optional(
+        "direction", &ColliderTemplate::direction,
+        IntegerWhere<int>("the axis 0 (X), 1 (Y) or 2 (Z)", "0, 1 or 2", [](long long v) { return v >= 0 && v <= 2; }),
+        1, "the capsule's axis: 0 X, 1 Y, 2 Z");
   }
   return s;
 }
@@ -276,7 +280,8 @@ struct ClipSet {
   std::set<std::string> names;
 };
 
-ObjectSchema<ClipSet> MakeAnimationsSchema(std::vector<std::string_view> required, std::vector<std::string_view> optional) {
+ObjectSchema<ClipSet> MakeAnimationsSchema(std::vector<std::string_view> required,
+                                           std::vector<std::string_view> optional) {
   std::vector<std::string_view> roles = required;
   roles.insert(roles.end(), optional.begin(), optional.end());
   std::string list;
@@ -305,9 +310,10 @@ ObjectSchema<ClipSet> MakeAnimationsSchema(std::vector<std::string_view> require
         scope.ErrorAt(role, "name", "duplicate clip name " + Quoted(clip->name));
       }
       if (beforeAttack && HasAttackWord(clip->name)) {
-        scope.ErrorAt(role, "name",
-                      "expected a name without \"atk\" or \"attack\" (the attack pace is read from the first clip named "
-                      "so)");
+        scope.ErrorAt(
+            role, "name",
+            "expected a name without \"atk\" or \"attack\" (the attack pace is read from the first clip named "
+            "so)");
       }
     });
   }
@@ -425,8 +431,9 @@ ObjectSchema<T> MakeTemplateSchema(Kind kind) {
   const std::string name = UnitTemplateKindName(kind);
   ObjectSchema<T> s(name, "A " + name + " template.");
   s.Noun(name + " template");
-  s.Known(FieldDoc{"name", "name", "the template's name, unique in the folder: lower-case letters, digits and _, at "
-                                   "most 64"});
+  s.Known(FieldDoc{"name", "name",
+                   "the template's name, unique in the folder: lower-case letters, digits and _, at "
+                   "most 64"});
   s.Known(FieldDoc{"kind", "UnitTemplateKind: " + EnumMemberList<UnitTemplateKind>(), "what the template builds"});
   s.Optional("scale", &UnitTemplate::scale, Number(POSITIVE), 1.f,
              "uniform scale of the object: the model, the collider and every point");
@@ -476,7 +483,8 @@ void AddVfxFields(ObjectSchema<T>& s, bool flyText) {
                   : "whether the effect stops itself; false: its owner stops it (the flame spray, the beam ends)");
   if (flyText) {
     s.Then([](RuleScope& scope, T& t) {
-      if (!t.selfStop) scope.ErrorAt("selfStop", "expected true (a floating text returns itself once its flight is over)");
+      if (!t.selfStop)
+        scope.ErrorAt("selfStop", "expected true (a floating text returns itself once its flight is over)");
     });
   }
   s.Optional("waitToStopTime", &VfxTemplate::waitToStopTime, Number(SECONDS, "seconds"), 1.f,
@@ -594,8 +602,7 @@ ObjectSchema<RobotTemplate> MakeRobotSchema(Kind kind) {
   if (!laser) {
     s.Optional("bulletScale", &R::bulletScale, Number(Range{0, 10, true}), 1.f, "scale of its projectiles");
     s.Field("projectile", &R::projectile, Ref(PROJECTILES), "what it fires");
-    s.Field("projectileMove", &R::projectileMove, MoveType(),
-            "Straight, Curve (an arc) or Traceable (homing)");
+    s.Field("projectileMove", &R::projectileMove, MoveType(), "Straight, Curve (an arc) or Traceable (homing)");
     s.Field("muzzle", &R::muzzle, Ref(VFX), "vfx at each shoot point per shot");
   }
   s.Field("shadow", &R::shadow, ShadowSchema().Spec(),
@@ -626,7 +633,8 @@ ObjectSchema<RobotTemplate> MakeRobotSchema(Kind kind) {
 ObjectSchema<SkillTemplate> MakeSkillSchema() {
   using S = SkillTemplate;
   auto s = MakeTemplateSchema<S>(Kind::Skill);
-  s.Field("shootPoint", &S::shootPoint, Vec<3>(Range{-10, 10}, "world units"), "where the volley leaves, from the launcher");
+  s.Field("shootPoint", &S::shootPoint, Vec<3>(Range{-10, 10}, "world units"),
+          "where the volley leaves, from the launcher");
   s.Optional("shootRotation", &S::shootRotation, Vec<3>(Range{-360, 360}, "degrees"), glm::vec3(0.f),
              "Euler angles of the shoot point: its forward axis is the volley's first direction");
   s.Field("projectile", &S::projectile, Ref(PROJECTILES),
@@ -635,7 +643,8 @@ ObjectSchema<SkillTemplate> MakeSkillSchema() {
   s.Field("muzzle", &S::muzzle, Ref(VFX), "vfx at the launch: once per volley, or per projectile in sequence");
   s.Field("spawnProjectileInSequence", &S::spawnProjectileInSequence, Flag(),
           "fire the volley one shot at a time instead of all at once");
-  s.Optional("spawnInterval", &S::spawnInterval, Number(Range{0, 10}, "seconds"), 0.3f, "time between shots in sequence");
+  s.Optional("spawnInterval", &S::spawnInterval, Number(Range{0, 10}, "seconds"), 0.3f,
+             "time between shots in sequence");
   s.Field("IsRandomAngle", &S::IsRandomAngle, Flag(),
           "fan the volley: shot i is turned by spawnDeltaAngle x i about the vertical (a fixed fan, not random)");
   s.Field("spawnDeltaAngle", &S::spawnDeltaAngle, Number(Range{-180, 180}, "degrees"), "the fan's step");
@@ -643,63 +652,69 @@ ObjectSchema<SkillTemplate> MakeSkillSchema() {
   s.Custom(AnimationsDoc(SkillAnimations(), true,
                          "; with it the volley starts at the clip's DealDamage hit frame, without it at once"),
            [](RuleScope& scope, const json* value, S& t) {
-    if (value == nullptr) return true;
-    ClipSet clips;
-    if (!ReadAnimations(scope, value, SkillAnimations(), clips)) return false;
-    t.attackClip = clips.attack;
-    return true;
-  });
+             if (value == nullptr) return true;
+             ClipSet clips;
+             if (!ReadAnimations(scope, value, SkillAnimations(), clips)) return false;
+             t.attackClip = clips.attack;
+             return true;
+           });
   return s;
 }
 
-const ObjectSchema<ProjectileTemplate>& ProjectileSchema(Kind kind) {
-  static const ObjectSchema<ProjectileTemplate> projectile = MakeProjectileSchema(Kind::Projectile);
-  static const ObjectSchema<ProjectileTemplate> missile = MakeProjectileSchema(Kind::Missile);
-  static const ObjectSchema<ProjectileTemplate> instant = MakeProjectileSchema(Kind::InstantProjectile);
-  return kind == Kind::Missile ? missile : kind == Kind::InstantProjectile ? instant : projectile;
-}
-const ObjectSchema<VfxTemplate>& VfxSchema() {
-  static const ObjectSchema<VfxTemplate> schema = MakeVfxSchema();
-  return schema;
-}
-const ObjectSchema<FlyTextTemplate>& FlyTextSchema() {
-  static const ObjectSchema<FlyTextTemplate> schema = MakeFlyTextSchema();
-  return schema;
-}
-const ObjectSchema<HpBarTemplate>& HpBarSchema() {
-  static const ObjectSchema<HpBarTemplate> schema = MakeHpBarSchema();
-  return schema;
-}
-const ObjectSchema<ZombieTemplate>& ZombieSchema(Kind kind) {
-  static const ObjectSchema<ZombieTemplate> zombie = MakeZombieSchema(Kind::Zombie);
-  static const ObjectSchema<ZombieTemplate> boss = MakeZombieSchema(Kind::Boss);
-  return kind == Kind::Boss ? boss : zombie;
-}
-const ObjectSchema<GunTemplate>& GunSchema(Kind kind) {
-  static const ObjectSchema<GunTemplate> gun = MakeGunSchema(Kind::Gun);
-  static const ObjectSchema<GunTemplate> flame = MakeGunSchema(Kind::FlameGun);
-  return kind == Kind::FlameGun ? flame : gun;
-}
-const ObjectSchema<RobotTemplate>& RobotSchema(Kind kind) {
-  static const ObjectSchema<RobotTemplate> robot = MakeRobotSchema(Kind::Robot);
-  static const ObjectSchema<RobotTemplate> laser = MakeRobotSchema(Kind::LaserRobot);
-  static const ObjectSchema<RobotTemplate> multi = MakeRobotSchema(Kind::MultiShootRobot);
-  return kind == Kind::LaserRobot ? laser : kind == Kind::MultiShootRobot ? multi : robot;
-}
-const ObjectSchema<SkillTemplate>& SkillSchema() {
-  static const ObjectSchema<SkillTemplate> schema = MakeSkillSchema();
-  return schema;
-}
+// How a template of one kind is read, and its fields.
+struct KindSchema {
+  std::function<AnyUnitTemplate(DataReader&, const json&, const std::string& path, UnitTemplate head)> read;
+  const SchemaDoc* doc;
+};
 
 template <class T>
-AnyUnitTemplate Read(const ObjectSchema<T>& schema, DataReader& reader, const json& j, const std::string& path,
-                     Kind kind, const std::string& name, const std::string& source) {
-  T t;
-  t.name = name;
-  t.kind = kind;
-  t.source = source;
-  schema.Read(reader, j, path, t);
-  return t;
+KindSchema Entry(ObjectSchema<T> made) {
+  auto schema = std::make_shared<const ObjectSchema<T>>(std::move(made));
+  return {[schema](DataReader& reader, const json& j, const std::string& path, UnitTemplate head) {
+            T t;
+            static_cast<UnitTemplate&>(t) = std::move(head);
+            schema->Read(reader, j, path, t);
+            return AnyUnitTemplate(std::move(t));
+          },
+          &schema->Doc()};
+}
+
+KindSchema Make(Kind kind) {
+  switch (kind) {
+    case Kind::Projectile:
+    case Kind::Missile:
+    case Kind::InstantProjectile:
+      return Entry(MakeProjectileSchema(kind));
+    case Kind::Vfx:
+      return Entry(MakeVfxSchema());
+    case Kind::FlyText:
+      return Entry(MakeFlyTextSchema());
+    case Kind::HpBar:
+      return Entry(MakeHpBarSchema());
+    case Kind::Zombie:
+    case Kind::Boss:
+      return Entry(MakeZombieSchema(kind));
+    case Kind::Gun:
+    case Kind::FlameGun:
+      return Entry(MakeGunSchema(kind));
+    case Kind::Robot:
+    case Kind::LaserRobot:
+    case Kind::MultiShootRobot:
+      return Entry(MakeRobotSchema(kind));
+    case Kind::Skill:
+      return Entry(MakeSkillSchema());
+  }
+  return Entry(MakeVfxSchema());
+}
+
+// Built once, for the whole run (each kind's entry keeps its schema).
+const KindSchema& SchemaOf(Kind kind) {
+  static const std::vector<KindSchema> table = [] {
+    std::vector<KindSchema> out;
+    for (const auto& [k, name] : EnumMembers<Kind>::ALL) out.push_back(Make(k));
+    return out;
+  }();
+  return table.at(static_cast<std::size_t>(kind));
 }
 
 }  // namespace
@@ -722,46 +737,15 @@ UnitTemplateRead ReadUnitTemplate(DataReader& reader, const json& j, const std::
   }
   RuleScope scope(reader, path, &j);
   scope.ReadField("name", TemplateName(), out.name, true);
-  Kind kind = Kind::Vfx;
-  if (!scope.ReadField("kind", EnumOf<UnitTemplateKind>(), kind, true)) return out;
-  switch (kind) {
-    case Kind::Projectile:
-    case Kind::Missile:
-    case Kind::InstantProjectile: out.value = Read(ProjectileSchema(kind), reader, j, path, kind, out.name, source); break;
-    case Kind::Vfx: out.value = Read(VfxSchema(), reader, j, path, kind, out.name, source); break;
-    case Kind::FlyText: out.value = Read(FlyTextSchema(), reader, j, path, kind, out.name, source); break;
-    case Kind::HpBar: out.value = Read(HpBarSchema(), reader, j, path, kind, out.name, source); break;
-    case Kind::Zombie:
-    case Kind::Boss: out.value = Read(ZombieSchema(kind), reader, j, path, kind, out.name, source); break;
-    case Kind::Gun:
-    case Kind::FlameGun: out.value = Read(GunSchema(kind), reader, j, path, kind, out.name, source); break;
-    case Kind::Robot:
-    case Kind::LaserRobot:
-    case Kind::MultiShootRobot: out.value = Read(RobotSchema(kind), reader, j, path, kind, out.name, source); break;
-    case Kind::Skill: out.value = Read(SkillSchema(), reader, j, path, kind, out.name, source); break;
-  }
+  UnitTemplate head;
+  if (!scope.ReadField("kind", EnumOf<UnitTemplateKind>(), head.kind, true)) return out;
+  head.name = out.name;
+  head.source = source;
+  out.value = SchemaOf(head.kind).read(reader, j, path, std::move(head));
   return out;
 }
 
-const SchemaDoc& UnitTemplateDoc(UnitTemplateKind kind) {
-  switch (kind) {
-    case Kind::Projectile:
-    case Kind::Missile:
-    case Kind::InstantProjectile: return ProjectileSchema(kind).Doc();
-    case Kind::Vfx: return VfxSchema().Doc();
-    case Kind::FlyText: return FlyTextSchema().Doc();
-    case Kind::HpBar: return HpBarSchema().Doc();
-    case Kind::Zombie:
-    case Kind::Boss: return ZombieSchema(kind).Doc();
-    case Kind::Gun:
-    case Kind::FlameGun: return GunSchema(kind).Doc();
-    case Kind::Robot:
-    case Kind::LaserRobot:
-    case Kind::MultiShootRobot: return RobotSchema(kind).Doc();
-    case Kind::Skill: return SkillSchema().Doc();
-  }
-  return VfxSchema().Doc();
-}
+const SchemaDoc& UnitTemplateDoc(UnitTemplateKind kind) { return *SchemaOf(kind).doc; }
 
 const SchemaDoc& ColliderDoc(engine::ShapeType shape) { return ColliderSchema(shape).Doc(); }
 

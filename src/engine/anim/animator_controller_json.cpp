@@ -103,23 +103,29 @@ const ObjectSchema<AnimatorParameterDesc>& ParameterSchema() {
     ObjectSchema<AnimatorParameterDesc> s("AnimatorParameter", "A named value the transitions test.");
     s.Expected("an object");
     s.Field("name", &AnimatorParameterDesc::name, Name(), "the parameter's name");
-    s.Field("type", &AnimatorParameterDesc::type,
-            Choice<Type>("one of float, int, bool, trigger",
-                         {{"float", Type::Float}, {"int", Type::Int}, {"bool", Type::Bool}, {"trigger", Type::Trigger}}),
-            "float, int, bool or trigger");
+    s.Field(
+        "type", &AnimatorParameterDesc::type,
+        Choice<Type>("one of float, int, bool, trigger",
+                     {{"float", Type::Float}, {"int", Type::Int}, {"bool", Type::Bool}, {"trigger", Type::Trigger}}),
+        "float, int, bool or trigger");
     s.Custom(FieldDoc{"default", "number or true / false", "the starting value (not for a trigger)", nullptr, true},
              [](RuleScope& scope, const json* value, AnimatorParameterDesc& p) {
                if (!scope.Read("type")) return true;
                switch (p.type) {
-                 case Type::Float: scope.ReadField("default", Number(), p.defaultFloat, false); break;
+                 case Type::Float:
+                   scope.ReadField("default", Number(), p.defaultFloat, false);
+                   break;
                  case Type::Int:
                    scope.ReadField("default",
                                    IntegerWhere<int>("an integer", "integer", [](long long) { return true; }),
                                    p.defaultInt, false);
                    break;
-                 case Type::Bool: scope.ReadField("default", Flag(), p.defaultBool, false); break;
+                 case Type::Bool:
+                   scope.ReadField("default", Flag(), p.defaultBool, false);
+                   break;
                  case Type::Trigger:
-                   if (value != nullptr) scope.ErrorAt("default", "expected no default for a trigger (triggers start cleared)");
+                   if (value != nullptr)
+                     scope.ErrorAt("default", "expected no default for a trigger (triggers start cleared)");
                    break;
                }
                return true;
@@ -150,13 +156,12 @@ const ObjectSchema<AnimatorConditionDesc>& ConditionSchema() {
     s.Expected("an object");
     s.Field("parameter", &AnimatorConditionDesc::parameter, Name(), "the parameter tested");
     s.Field("mode", &AnimatorConditionDesc::mode,
-            Choice<Mode>("one of if, ifNot, greater, less, equals, notEqual",
-                         {{"if", Mode::If},
-                          {"ifNot", Mode::IfNot},
-                          {"greater", Mode::Greater},
-                          {"less", Mode::Less},
-                          {"equals", Mode::Equals},
-                          {"notEqual", Mode::NotEqual}}),
+            Choice<Mode>("one of if, ifNot, greater, less, equals, notEqual", {{"if", Mode::If},
+                                                                               {"ifNot", Mode::IfNot},
+                                                                               {"greater", Mode::Greater},
+                                                                               {"less", Mode::Less},
+                                                                               {"equals", Mode::Equals},
+                                                                               {"notEqual", Mode::NotEqual}}),
             "the comparison");
     s.Optional("threshold", &AnimatorConditionDesc::threshold, Number(), 0.f, "compared with");
     return s;

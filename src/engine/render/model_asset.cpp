@@ -46,8 +46,7 @@ const ObjectSchema<ModelPart>& PartSchema() {
                "Euler degrees, as the Transform applies them");
     s.Field("scale", &ModelPart::scale, Numbers("three positive numbers", [](double v) { return v > 0; }),
             "size along x, y and z");
-    s.Field("color", &ModelPart::color, ColorWhere("\"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b(, a)] in 0..1"),
-            "colour");
+    s.Field("color", &ModelPart::color, ColorWhere("\"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b(, a)] in 0..1"), "colour");
     return s;
   }();
   return schema;
@@ -98,7 +97,8 @@ int ModelLibrary::LoadJson(std::string_view text, const std::string& source, Log
     const bool ok = PartsSpec().read(reader, parts, path, model.parts);
     logErrors();
     if (!ok) continue;
-    if (models_.contains(name)) log.Write(LogLevel::Warning, CATEGORY, source + ": " + path + ": replaces a model of the same name");
+    if (models_.contains(name))
+      log.Write(LogLevel::Warning, CATEGORY, source + ": " + path + ": replaces a model of the same name");
     Add(std::move(model));
   }
   return static_cast<int>(reader.ErrorCount());

@@ -10,9 +10,7 @@ void DataReader::Error(const std::string& path, std::string message) {
   errors_.push_back(DataError{file_, path, std::move(message)});
 }
 
-void DataReader::FileError(std::string message) {
-  errors_.push_back(DataError{file_, {}, std::move(message), true});
-}
+void DataReader::FileError(std::string message) { errors_.push_back(DataError{file_, {}, std::move(message), true}); }
 
 void DataReader::Mismatch(const std::string& path, std::string_view expected, const nlohmann::json& value) {
   std::string message = "expected ";

@@ -30,7 +30,8 @@ struct DataReference {
 class DataReader {
  public:
   // The style must outlive the reader (styles are function-local statics).
-  explicit DataReader(std::string file, const ReportStyle& style = DataStyle()) : file_(std::move(file)), style_(&style) {}
+  explicit DataReader(std::string file, const ReportStyle& style = DataStyle())
+      : file_(std::move(file)), style_(&style) {}
 
   const std::string& File() const { return file_; }
   const ReportStyle& Style() const { return *style_; }

@@ -7,6 +7,22 @@
 
 namespace {
 
+// Single-character edits between two names (a typo is one or two).
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
 std::string LineAndColumn(const std::string& text, std::size_t byte) {
   std::size_t line = 1;
   std::size_t column = 1;
@@ -46,7 +62,8 @@ void DataInvalidJson(DataReader& reader, const std::string& text, const nlohmann
     if (auto column = detail.find("column "); column != std::string::npos) {
       if (auto colon = detail.find(": ", column); colon != std::string::npos) detail = detail.substr(colon + 2);
     }
-    reader.Error("", "expected valid JSON, found a syntax error at " + LineAndColumn(text, parse->byte) + ": " + detail);
+    reader.Error("",
+                 "expected valid JSON, found a syntax error at " + LineAndColumn(text, parse->byte) + ": " + detail);
     return;
   }
   // A number beyond what a double holds ("1e400") is refused by the parser without a position.
@@ -90,21 +107,6 @@ std::string ReportLine(const ReportStyle& style, const DataError& error) {
   if (error.aboutFile) return error.file + ": " + error.message;
   const bool root = error.path.empty() && style.paths == PathStyle::Pointer;
   return error.file + style.afterFile + (root ? style.rootName : error.path) + ": " + error.message;
-}
-
-std::size_t EditDistance(std::string_view a, std::string_view b) {
-  std::vector<std::size_t> row(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    std::size_t diagonal = row[0];
-    row[0] = i;
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonal = above;
-    }
-  }
-  return row[b.size()];
 }
 
 std::string JoinNames(const std::vector<std::string>& names) {

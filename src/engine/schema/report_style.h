@@ -34,7 +34,7 @@ struct ReportStyle {
   std::string missingBefore = "missing; expected ";  // around the expectation of an absent value
   std::string missingAfter;
   std::function<std::string(const UnknownField&)> unknownField;
-  std::string repeatedKey;  // the message at a key written twice; empty: repeated keys pass
+  std::string repeatedKey;       // the message at a key written twice; empty: repeated keys pass
   bool repeatsOfBadText = true;  // report the repeated keys found before a syntax error too
   // Reports a text that is not JSON.
   std::function<void(DataReader&, const std::string& text, const nlohmann::json::exception&)> invalidJson;
@@ -50,9 +50,6 @@ ReportStyle AssetStyle();
 
 // The error as one line in this style: "<file><afterFile><place>: <message>".
 std::string ReportLine(const ReportStyle& style, const DataError& error);
-
-// Single-character edits between two names (a typo is one or two).
-std::size_t EditDistance(std::string_view a, std::string_view b);
 
 // "a, b, c".
 std::string JoinNames(const std::vector<std::string>& names);

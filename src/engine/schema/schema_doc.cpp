@@ -19,7 +19,8 @@ void Visit(const SchemaDoc& doc, const std::string& prefix, bool nested, Collect
   for (const FieldDoc& field : doc.fields) {
     const std::string path = prefix + field.name;
     std::string meaning = field.meaning;
-    if (field.optional) meaning += field.defaultText.empty() ? " (optional)" : " (optional, default " + field.defaultText + ")";
+    if (field.optional)
+      meaning += field.defaultText.empty() ? " (optional)" : " (optional, default " + field.defaultText + ")";
     out.rows += "| `" + path + "` | " + field.type + " | " + meaning + " |\n";
     if (field.nested == nullptr || !nested) continue;
     const std::string_view type = field.type;

@@ -8,8 +8,8 @@ struct SchemaDoc;
 
 struct FieldDoc {
   std::string name;
-  std::string type;     // "integer 1..1000", "list of LevelData (1..20 entries)"
-  std::string meaning;  // one line
+  std::string type;                   // "integer 1..1000", "list of LevelData (1..20 entries)"
+  std::string meaning;                // one line
   const SchemaDoc* nested = nullptr;  // the fields of an object value (or of a list's elements)
   bool optional = false;
   std::string defaultText;  // for optional fields

@@ -66,7 +66,8 @@ std::string KeyText(E value) {
 // One JSON value that `accept` takes (filling `out`); anything else is reported as a mismatch
 // with `expected`. The building block of the specs below and of each format's own values.
 template <class V>
-ValueSpec<V> ValueWhere(std::string expected, std::string docType, std::function<bool(const nlohmann::json&, V&)> accept) {
+ValueSpec<V> ValueWhere(std::string expected, std::string docType,
+                        std::function<bool(const nlohmann::json&, V&)> accept) {
   ValueSpec<V> spec;
   spec.expected = std::move(expected);
   spec.docType = std::move(docType);

@@ -32,10 +32,12 @@ const ObjectSchema<Shape>& ShapeSchema() {
     s.Known(FieldDoc{"kind", "text", "read before"});
     s.Optional("round", &Shape::round, Flag(), false, "round or square");
     s.Optional("radius", &Shape::radius, OrNull(Positive()), 0.5f, "round only");
-    s.When([](const RuleScope& scope, const Shape& sh) {
-      if (scope.Value("round") && !scope.Read("round")) return Presence::Ignored;
-      return sh.round ? Presence::Allowed : Presence::Refused;
-    }, "unknown key (a square has a size)");
+    s.When(
+        [](const RuleScope& scope, const Shape& sh) {
+          if (scope.Value("round") && !scope.Read("round")) return Presence::Ignored;
+          return sh.round ? Presence::Allowed : Presence::Refused;
+        },
+        "unknown key (a square has a size)");
     s.Then([](RuleScope& scope, Shape& sh) {
       if (sh.radius > 10) scope.ErrorAt("radius", "expected a radius up to 10");
     });
