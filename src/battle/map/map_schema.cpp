@@ -16,8 +16,6 @@ constexpr long MAX_TILES = 10000;
 constexpr int MAX_LAYER_ITEMS = 200;
 constexpr float MIN_POINT_SPACING = 0.01f;
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
-
 bool Any(double) { return true; }
 
 // A number `ok` takes; `expected` says what that is ("a number above 0").

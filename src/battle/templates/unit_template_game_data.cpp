@@ -8,6 +8,7 @@
 #include "data/train_head_data.h"
 #include "data/wagon_data.h"
 #include "engine/log.h"
+#include "engine/schema/report_style.h"
 
 namespace {
 

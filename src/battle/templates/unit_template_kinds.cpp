@@ -23,8 +23,6 @@ const std::vector<Kind>& GroupNamed(std::string_view kindList) {
   return none;
 }
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
-
 std::string Num(double v) {
   std::ostringstream s;
   s << v;

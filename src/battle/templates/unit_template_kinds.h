@@ -30,7 +30,6 @@ std::string KindList(const std::vector<Kind>& kinds);
 // The group a template reference names, by its KindList (the kind of the reader's references).
 const std::vector<Kind>& GroupNamed(std::string_view kindList);
 
-std::string Quoted(std::string_view s);
 // Numbers in messages: as a stream writes them (0.4, 1e+06).
 std::string Num(double v);
 

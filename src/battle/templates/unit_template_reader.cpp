@@ -8,8 +8,6 @@
 #include "battle/templates/unit_template_kinds.h"
 #include "engine/render/model_asset.h"
 
-using unit_kinds::Quoted;
-
 void UnitTemplateBatch::ReadFile(const UnitTemplateSource& file) {
   DataReader reader(file.name, UnitTemplateStyle());
   reader.SetCatalogue("model", [this](std::string_view name) { return models_.Find(name) != nullptr; });

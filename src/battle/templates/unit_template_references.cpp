@@ -5,8 +5,6 @@
 #include "battle/templates/unit_template_batch.h"
 #include "battle/templates/unit_template_kinds.h"
 
-using unit_kinds::Quoted;
-
 void UnitTemplateBatch::Finish() {
   for (bool changed = true; changed;) {
     changed = false;

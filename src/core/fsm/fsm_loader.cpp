@@ -20,8 +20,6 @@ const ReportStyle& MachineStyle() {
   return style;
 }
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
-
 ValueSpec<std::string> NonEmptyString() {
   return TextWhere("a non-empty string", "text", [](std::string_view t) { return !t.empty(); });
 }

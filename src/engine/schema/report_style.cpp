@@ -109,6 +109,8 @@ std::string ReportLine(const ReportStyle& style, const DataError& error) {
   return error.file + style.afterFile + (root ? style.rootName : error.path) + ": " + error.message;
 }
 
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
 std::string JoinNames(const std::vector<std::string>& names) {
   std::string out;
   for (std::size_t i = 0; i < names.size(); ++i) out += (i == 0 ? "" : ", ") + names[i];

@@ -53,3 +53,6 @@ std::string ReportLine(const ReportStyle& style, const DataError& error);
 
 // "a, b, c".
 std::string JoinNames(const std::vector<std::string>& names);
+
+// The text in double quotes, as messages name a value they quote.
+std::string Quoted(std::string_view text);
