@@ -20,6 +20,10 @@ const ReportStyle& MachineStyle() {
   return style;
 }
 
+ValueSpec<std::string> AnyString(std::string expected) {
+  return TextWhere(std::move(expected), "text", [](std::string_view) { return true; });
+}
+
 ValueSpec<std::string> NonEmptyString() {
   return TextWhere("a non-empty string", "text", [](std::string_view t) { return !t.empty(); });
 }
@@ -92,16 +96,10 @@ const ObjectSchema<TransitionRead>& TransitionSchema() {
     ObjectSchema<TransitionRead> s("FsmTransition", "A condition and the states it leads to.");
     s.Expected("an object");
     s.Custom(FieldDoc{"condition", "text", "a registered condition"},
-             [](RuleScope& scope, const json* value, TransitionRead& t) {
-               if (value == nullptr) {
-                 scope.Reader().Missing(scope.At("condition"), "a condition name");
-                 return false;
-               }
-               if (!value->is_string()) {
-                 scope.ErrorAt("condition", "expected a condition name");
-                 return false;
-               }
-               t.transition.condition = t.read->Condition(scope, value->get<std::string>());
+             [](RuleScope& scope, const json*, TransitionRead& t) {
+               std::string name;
+               if (!scope.ReadField("condition", AnyString("a condition name"), name, true)) return false;
+               t.transition.condition = t.read->Condition(scope, name);
                return t.transition.condition != nullptr;
              });
     s.Custom(FieldDoc{"trueState", "text or null", "the state when the condition holds", nullptr, true},
@@ -260,15 +258,15 @@ const ObjectSchema<MachineRead>& MachineSchema() {
     s.Known(FieldDoc{"initialState", "text", "the state it starts in"});
     s.Custom(FieldDoc{"states", "list of FsmState", "at least one", &StateSchema().Doc()}, ReadStates);
     s.Check([](RuleScope& scope, MachineRead& m) {
-      const json* initial = scope.Value("initialState");
-      if (initial == nullptr) {
-        scope.Reader().Missing(scope.At("initialState"), "the name of the initial state");
-      } else if (!initial->is_string()) {
-        scope.ErrorAt("initialState", "expected a state name");
-      } else if (const FsmState* state = m.machine->FindState(initial->get<std::string>())) {
+      std::string initial;
+      if (!scope.ReadField("initialState", AbsentAs(AnyString("a state name"), "the name of the initial state"),
+                           initial, true)) {
+        return;
+      }
+      if (const FsmState* state = m.machine->FindState(initial)) {
         m.machine->SetInitialState(state);
       } else if (m.hasStates) {
-        scope.ErrorAt("initialState", "unknown state " + Quoted(initial->get<std::string>()));
+        scope.ErrorAt("initialState", "unknown state " + Quoted(initial));
       }
     });
     return s;
