@@ -111,13 +111,10 @@ ValueSpec<std::string> TemplateName() {
 // A template of one of `kinds`, resolved once every file of the load is read.
 ValueSpec<std::string> Ref(const std::vector<Kind>& kinds) {
   const std::string group = KindList(kinds);
-  auto spec = TextWhere("the name of a " + group + " template", "a " + group + " template", IsName);
-  spec.read = [read = spec.read, group](DataReader& reader, const json& j, const std::string& path, std::string& out) {
-    if (!read(reader, j, path, out)) return false;
-    reader.Refer(group, out, path);
-    return true;
-  };
-  return spec;
+  return Also(TextWhere("the name of a " + group + " template", "a " + group + " template", IsName),
+              [group](DataReader& reader, const std::string& path, const std::string& name) {
+                reader.Refer(group, name, path);
+              });
 }
 
 ValueSpec<ProjectileMoveType> MoveType() { return EnumOf<ProjectileMoveType>(); }

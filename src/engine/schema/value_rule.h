@@ -345,30 +345,35 @@ ValueSpec<std::map<E, V>> EnumKeyedObjectOf(ValueSpec<V> value, std::vector<E> r
   return spec;
 }
 
+// After each value read well, `also` (which records it somewhere: a declared or a referred id).
+template <class V>
+ValueSpec<V> Also(ValueSpec<V> spec,
+                  std::type_identity_t<std::function<void(DataReader&, const std::string& path, const V&)>> also) {
+  spec.read = [inner = spec.read, also = std::move(also)](DataReader& reader, const nlohmann::json& j,
+                                                          const std::string& path, V& out) {
+    if (!inner(reader, j, path, out)) return false;
+    also(reader, path, out);
+    return true;
+  };
+  return spec;
+}
+
 // The value is an id of `kind` that this file defines (wagon levels, train head ids, ...).
 template <class V>
 ValueSpec<V> Declares(ValueSpec<V> spec, std::string kind) {
   spec.docType += ", defines " + data_spec_detail::WithArticle(kind);
-  spec.read = [inner = spec.read, kind](DataReader& reader, const nlohmann::json& j, const std::string& path,
-                                        V& out) {
-    if (!inner(reader, j, path, out)) return false;
-    reader.Declare(kind, data_spec_detail::KeyText(out));
-    return true;
-  };
-  return spec;
+  return Also(std::move(spec), [kind](DataReader& reader, const std::string&, const V& value) {
+    reader.Declare(kind, data_spec_detail::KeyText(value));
+  });
 }
 
 // The value must be an id of `kind` defined by some data file; checked once all files are read.
 template <class V>
 ValueSpec<V> RefersTo(ValueSpec<V> spec, std::string kind) {
   spec.docType += ", " + data_spec_detail::WithArticle(kind);
-  spec.read = [inner = spec.read, kind](DataReader& reader, const nlohmann::json& j, const std::string& path,
-                                        V& out) {
-    if (!inner(reader, j, path, out)) return false;
-    reader.Refer(kind, data_spec_detail::KeyText(out), path);
-    return true;
-  };
-  return spec;
+  return Also(std::move(spec), [kind](DataReader& reader, const std::string& path, const V& value) {
+    reader.Refer(kind, data_spec_detail::KeyText(value), path);
+  });
 }
 
 // A JSON array of minCount to maxCount elements, each read by `element`; `expected` is what a
