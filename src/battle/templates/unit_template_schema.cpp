@@ -111,10 +111,11 @@ ValueSpec<std::string> TemplateName() {
 // A template of one of `kinds`, resolved once every file of the load is read.
 ValueSpec<std::string> Ref(const std::vector<Kind>& kinds) {
   const std::string group = KindList(kinds);
-  return Also(TextWhere("the name of a " + group + " template", "a " + group + " template", IsName),
-              [group](DataReader& reader, const std::string& path, const std::string& name) {
-                reader.Refer(group, name, path);
-              });
+  return Checked(TextWhere("the name of a " + group + " template", "a " + group + " template", IsName),
+                 [group](DataReader& reader, const std::string& path, const std::string& name) {
+                   reader.Refer(group, name, path);
+                   return true;
+                 });
 }
 
 ValueSpec<ProjectileMoveType> MoveType() { return EnumOf<ProjectileMoveType>(); }

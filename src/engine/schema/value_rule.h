@@ -345,14 +345,16 @@ ValueSpec<std::map<E, V>> EnumKeyedObjectOf(ValueSpec<V> value, std::vector<E> r
   return spec;
 }
 
-// After each value read well, `also` (which records it somewhere: a declared or a referred id).
+// The value must also pass `check`, which reports its own problem at the value's place (or records
+// the value somewhere: a declared or a referred id).
 template <class V>
-ValueSpec<V> Also(ValueSpec<V> spec,
-                  std::type_identity_t<std::function<void(DataReader&, const std::string& path, const V&)>> also) {
-  spec.read = [inner = spec.read, also = std::move(also)](DataReader& reader, const nlohmann::json& j,
-                                                          const std::string& path, V& out) {
-    if (!inner(reader, j, path, out)) return false;
-    also(reader, path, out);
+ValueSpec<V> Checked(ValueSpec<V> spec,
+                     std::type_identity_t<std::function<bool(DataReader&, const std::string& path, const V&)>> check) {
+  spec.read = [inner = spec.read, check = std::move(check)](DataReader& reader, const nlohmann::json& j,
+                                                           const std::string& path, V& out) {
+    V value = out;
+    if (!inner(reader, j, path, value) || !check(reader, path, value)) return false;
+    out = std::move(value);
     return true;
   };
   return spec;
@@ -362,8 +364,9 @@ ValueSpec<V> Also(ValueSpec<V> spec,
 template <class V>
 ValueSpec<V> Declares(ValueSpec<V> spec, std::string kind) {
   spec.docType += ", defines " + data_spec_detail::WithArticle(kind);
-  return Also(std::move(spec), [kind](DataReader& reader, const std::string&, const V& value) {
+  return Checked(std::move(spec), [kind](DataReader& reader, const std::string&, const V& value) {
     reader.Declare(kind, data_spec_detail::KeyText(value));
+    return true;
   });
 }
 
@@ -371,8 +374,9 @@ ValueSpec<V> Declares(ValueSpec<V> spec, std::string kind) {
 template <class V>
 ValueSpec<V> RefersTo(ValueSpec<V> spec, std::string kind) {
   spec.docType += ", " + data_spec_detail::WithArticle(kind);
-  return Also(std::move(spec), [kind](DataReader& reader, const std::string& path, const V& value) {
+  return Checked(std::move(spec), [kind](DataReader& reader, const std::string& path, const V& value) {
     reader.Refer(kind, data_spec_detail::KeyText(value), path);
+    return true;
   });
 }
 
@@ -445,20 +449,6 @@ ValueSpec<std::optional<V>> Maybe(ValueSpec<V> spec) {
     return ok;
   };
   return out;
-}
-
-// The value must also pass `check`, which reports its own problem at the value's place.
-template <class V>
-ValueSpec<V> Checked(ValueSpec<V> spec,
-                     std::type_identity_t<std::function<bool(DataReader&, const std::string& path, const V&)>> check) {
-  spec.read = [inner = spec.read, check = std::move(check)](DataReader& reader, const nlohmann::json& j,
-                                                           const std::string& path, V& out) {
-    V value = out;
-    if (!inner(reader, j, path, value) || !check(reader, path, value)) return false;
-    out = std::move(value);
-    return true;
-  };
-  return spec;
 }
 
 // What a missing value's message names instead of the expectation ("a template name").
