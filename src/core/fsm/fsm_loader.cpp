@@ -38,28 +38,31 @@ struct MachineRead {
   std::map<std::string, std::shared_ptr<FsmAction>> actions;
   std::map<std::string, std::shared_ptr<FsmCondition>> conditions;
 
-  std::shared_ptr<FsmAction> Action(RuleScope& scope, const std::string& path, const std::string& actionName) {
-    if (auto it = actions.find(actionName); it != actions.end()) return it->second;
-    if (!registry->HasAction(actionName)) {
-      scope.Reader().Error(path, "unknown action " + Quoted(actionName));
-      return nullptr;
-    }
-    auto action = registry->CreateAction(actionName);
-    if (!action) scope.Reader().Error(path, "the factory of action " + Quoted(actionName) + " made nothing");
-    if (action) actions.emplace(actionName, action);
-    return action;
+  std::shared_ptr<FsmAction> Action(DataReader& reader, const std::string& path, const std::string& actionName) {
+    return Bind(reader, path, "action", actionName, actions, &FsmRegistry::HasAction, &FsmRegistry::CreateAction);
   }
 
-  std::shared_ptr<FsmCondition> Condition(RuleScope& scope, const std::string& conditionName) {
-    if (auto it = conditions.find(conditionName); it != conditions.end()) return it->second;
-    if (!registry->HasCondition(conditionName)) {
-      scope.ErrorAt("condition", "unknown condition " + Quoted(conditionName));
+  std::shared_ptr<FsmCondition> Condition(DataReader& reader, const std::string& path,
+                                          const std::string& conditionName) {
+    return Bind(reader, path, "condition", conditionName, conditions, &FsmRegistry::HasCondition,
+                &FsmRegistry::CreateCondition);
+  }
+
+ private:
+  template <class T>
+  std::shared_ptr<T> Bind(DataReader& reader, const std::string& path, const char* what, const std::string& key,
+                          std::map<std::string, std::shared_ptr<T>>& made,
+                          bool (FsmRegistry::*has)(std::string_view) const,
+                          std::shared_ptr<T> (FsmRegistry::*create)(std::string_view) const) {
+    if (auto it = made.find(key); it != made.end()) return it->second;
+    if (!(registry->*has)(key)) {
+      reader.Error(path, "unknown " + std::string(what) + " " + Quoted(key));
       return nullptr;
     }
-    auto condition = registry->CreateCondition(conditionName);
-    if (!condition) scope.ErrorAt("condition", "the factory of condition " + Quoted(conditionName) + " made nothing");
-    if (condition) conditions.emplace(conditionName, condition);
-    return condition;
+    auto object = (registry->*create)(key);
+    if (!object) reader.Error(path, "the factory of " + std::string(what) + " " + Quoted(key) + " made nothing");
+    if (object) made.emplace(key, object);
+    return object;
   }
 };
 
@@ -99,7 +102,7 @@ const ObjectSchema<TransitionRead>& TransitionSchema() {
              [](RuleScope& scope, const json*, TransitionRead& t) {
                std::string name;
                if (!scope.ReadField("condition", AnyString("a condition name"), name, true)) return false;
-               t.transition.condition = t.read->Condition(scope, name);
+               t.transition.condition = t.read->Condition(scope.Reader(), scope.At("condition"), name);
                return t.transition.condition != nullptr;
              });
     s.Custom(FieldDoc{"trueState", "text or null", "the state when the condition holds", nullptr, true},
@@ -135,7 +138,7 @@ std::function<bool(RuleScope&, const json*, StateRead&)> Actions(std::string key
         ok = false;
         continue;
       }
-      if (auto action = s.read->Action(scope, path, a.get<std::string>())) {
+      if (auto action = s.read->Action(scope.Reader(), path, a.get<std::string>())) {
         (s.state->*list)().push_back(std::move(action));
       } else {
         ok = false;
