@@ -120,21 +120,17 @@ std::vector<std::string> CheckGameDataTemplates(const UnitTemplateLibrary& libra
       check.Missing("wagon_data");
     }
   }
-  if (const auto config = data.Get<GameConfig>()) {
-    check.Themes(*config);
-  } else {
-    check.Missing("game_config");
-  }
-  if (const auto pets = data.Get<PetData>()) {
-    check.Pets(*pets);
-  } else {
-    check.Missing("pet_data");
-  }
-  if (const auto heads = data.Get<TrainHeadData>()) {
-    check.Heads(*heads);
-  } else {
-    check.Missing("train_head_data");
-  }
+  // Each table checked when loaded, else said to be missing.
+  auto each = [&](const auto& table, const char* name, auto checkTable) {
+    if (table) {
+      (check.*checkTable)(*table);
+    } else {
+      check.Missing(name);
+    }
+  };
+  each(data.Get<GameConfig>(), "game_config", &GameDataChecker::Themes);
+  each(data.Get<PetData>(), "pet_data", &GameDataChecker::Pets);
+  each(data.Get<TrainHeadData>(), "train_head_data", &GameDataChecker::Heads);
   for (const std::string& p : problems) engine::Log::Error(LOG_CATEGORY, p);
   return problems;
 }
