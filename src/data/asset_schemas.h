@@ -2,7 +2,7 @@
 // The schema of every tuning asset type: the one table per type of its fields (name, type and
 // range, meaning) and cross-field rules, from which loading, remote writes and the data
 // documentation are all derived.
-#include "data/schema/object_schema.h"
+#include "engine/schema/object_schema.h"
 
 class GameConfig;
 struct ZombieData;

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "data/schema/schema_doc.h"
+#include "engine/schema/schema_doc.h"
 
 class DataReader;
 class GameDataSet;

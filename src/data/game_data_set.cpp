@@ -9,8 +9,8 @@
 #include <system_error>
 
 #include "data/data_files.h"
-#include "data/schema/data_reader.h"
-#include "data/schema/value_rule.h"
+#include "engine/schema/data_reader.h"
+#include "engine/schema/value_rule.h"
 #include "engine/file_text.h"
 
 namespace fs = std::filesystem;

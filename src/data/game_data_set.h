@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "data/data_collection.h"
-#include "data/schema/data_error.h"
+#include "engine/schema/data_error.h"
 
 class GameDataSet {
  public:

@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "data/remote_config_keys.h"
-#include "data/schema/data_reader.h"
-#include "data/schema/object_schema.h"
+#include "engine/schema/data_reader.h"
+#include "engine/schema/object_schema.h"
 #include "engine/log.h"
 
 inline nlohmann::json RemoteValueToJson(const RemoteValue& value) {

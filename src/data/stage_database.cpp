@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "data/enums/enum_names.h"
+#include "engine/schema/enum_names.h"
 #include "data/growth.h"
 #include "engine/log.h"
 

@@ -7,7 +7,7 @@
 
 #include "core/utils/ks_date_time.h"
 #include "core/utils/time_utils.h"
-#include "data/enums/enum_names.h"
+#include "engine/schema/enum_names.h"
 #include "data/game_config.h"
 #include "data/player_level_data.h"
 #include "data/wagon_data.h"

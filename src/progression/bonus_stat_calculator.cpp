@@ -8,7 +8,7 @@
 #include "app/game_manager.h"
 #include "core/events/event_manager.h"
 #include "data/bonus_order_data.h"
-#include "data/enums/enum_names.h"
+#include "engine/schema/enum_names.h"
 #include "data/game_config.h"
 #include "data/growth.h"
 #include "engine/engine.h"

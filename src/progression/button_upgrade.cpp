@@ -7,7 +7,7 @@
 #include "app/game_manager.h"
 #include "core/events/event_manager.h"
 #include "core/utils/number_converter.h"
-#include "data/enums/enum_names.h"
+#include "engine/schema/enum_names.h"
 #include "data/game_config.h"
 #include "data/upgrade_data.h"
 #include "engine/log.h"

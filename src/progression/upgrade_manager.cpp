@@ -1,7 +1,7 @@
 #include "progression/upgrade_manager.h"
 
 #include "app/game_manager.h"
-#include "data/enums/enum_names.h"
+#include "engine/schema/enum_names.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "profiles/player_profile.h"

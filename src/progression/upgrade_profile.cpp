@@ -6,7 +6,7 @@
 #include <limits>
 #include <optional>
 
-#include "data/enums/enum_names.h"
+#include "engine/schema/enum_names.h"
 #include "engine/log.h"
 #include "profiles/player_prefs.h"
 #include "profiles/player_prefs_extension.h"

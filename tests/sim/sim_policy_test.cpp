@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "data/enums/enum_names.h"
+#include "engine/schema/enum_names.h"
 
 using sim::ShopState;
 using sim::SimPolicy;

@@ -1,13 +1,15 @@
 #include "audio/synth/recipe_loader.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <initializer_list>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/schema/data_reader.h"
+#include "engine/schema/object_schema.h"
 
 namespace synth {
 
@@ -18,13 +20,23 @@ using nlohmann::json;
 std::string Found(const json& v) {
   std::string text = v.dump();
   if (text.size() > 40) text = text.substr(0, 37) + "...";
-  return text;
+  return "found " + text;
 }
 
-std::string Child(const std::string& path, std::string_view key) {
-  return (path == "/" ? std::string("/") : path + "/") + std::string(key);
+// "sounds/gun_shot.json /layers/0/wave: expected one of ..., found \"sinus\"".
+const ReportStyle& RecipeStyle() {
+  static const ReportStyle style = [] {
+    ReportStyle s;
+    s.found = Found;
+    s.unknownField = [](const UnknownField& u) { return "unknown field; expected one of " + JoinNames(u.fields); };
+    s.invalidJson = [](DataReader& reader, const std::string&, const json::exception& e) {
+      // The error's text carries the position.
+      reader.Error("", std::string("expected valid JSON: ") + e.what());
+    };
+    return s;
+  }();
+  return style;
 }
-std::string Child(const std::string& path, std::size_t index) { return Child(path, std::to_string(index)); }
 
 std::string Range(double min, double max) {
   std::ostringstream os;
@@ -32,219 +44,109 @@ std::string Range(double min, double max) {
   return os.str();
 }
 
-class Reader {
- public:
-  Reader(const std::string& file, std::vector<RecipeError>& errors) : file_(file), errors_(errors) {}
-
-  void Fail(const std::string& path, std::string message) {
-    errors_.push_back(RecipeError{file_, path, std::move(message)});
-  }
-  std::size_t ErrorCount() const { return errors_.size(); }
-
-  bool IsObject(const json& v, const std::string& path) {
-    if (v.is_object()) return true;
-    Fail(path, "expected an object, found " + Found(v));
-    return false;
-  }
-
-  void KnownKeys(const json& obj, const std::string& path, std::initializer_list<std::string_view> known) {
-    for (const auto& [key, value] : obj.items()) {
-      bool ok = false;
-      for (std::string_view k : known) ok = ok || k == key;
-      if (ok) continue;
-      std::string list;
-      for (std::string_view k : known) list += (list.empty() ? "" : ", ") + std::string(k);
-      Fail(Child(path, key), "unknown field; expected one of " + list);
-    }
-  }
-
-  // A number in [min, max]; absent leaves `out` as it is unless required.
-  template <class T>
-  void Number(const json& obj, const std::string& path, std::string_view key, double min, double max, T& out,
-              bool required = false) {
-    const std::string at = Child(path, key);
-    auto it = obj.find(key);
-    if (it == obj.end()) {
-      if (required) Fail(at, "missing; expected " + Range(min, max));
-      return;
-    }
-    if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < min || it->get<double>() > max) {
-      Fail(at, "expected " + Range(min, max) + ", found " + Found(*it));
-      return;
-    }
-    out = static_cast<T>(it->get<double>());
-  }
-
-  void Integer(const json& obj, const std::string& path, std::string_view key, std::int64_t min, std::int64_t max,
-               std::int64_t& out) {
-    const std::string at = Child(path, key);
-    auto it = obj.find(key);
-    if (it == obj.end()) return;
-    if (!it->is_number_integer() || it->get<std::int64_t>() < min || it->get<std::int64_t>() > max) {
-      Fail(at, "expected a whole number from " + std::to_string(min) + " to " + std::to_string(max) + ", found " +
-                   Found(*it));
-      return;
-    }
-    out = it->get<std::int64_t>();
-  }
-
-  void Bool(const json& obj, const std::string& path, std::string_view key, bool& out) {
-    auto it = obj.find(key);
-    if (it == obj.end()) return;
-    if (!it->is_boolean()) {
-      Fail(Child(path, key), "expected true or false, found " + Found(*it));
-      return;
-    }
-    out = it->get<bool>();
-  }
-
-  template <class E>
-  void Choice(const json& obj, const std::string& path, std::string_view key,
-              std::initializer_list<std::pair<std::string_view, E>> choices, E& out, bool required) {
-    const std::string at = Child(path, key);
-    std::string list;
-    for (const auto& c : choices) list += (list.empty() ? "\"" : ", \"") + std::string(c.first) + "\"";
-    auto it = obj.find(key);
-    if (it == obj.end()) {
-      if (required) Fail(at, "missing; expected one of " + list);
-      return;
-    }
-    if (it->is_string()) {
-      for (const auto& c : choices) {
-        if (c.first == it->get<std::string>()) {
-          out = c.second;
-          return;
-        }
-      }
-    }
-    Fail(at, "expected one of " + list + ", found " + Found(*it));
-  }
-
-  // A pitch: hertz, or a note name.
-  void Pitch(const json& v, const std::string& at, float& out) {
-    if (v.is_number() && v.get<double>() >= 20 && v.get<double>() <= 20000) {
-      out = v.get<float>();
-      return;
-    }
-    if (v.is_string()) {
-      if (auto f = NoteFrequency(v.get<std::string>())) {
-        out = *f;
-        return;
-      }
-    }
-    Fail(at, "expected a pitch (hertz from 20 to 20000, or a note name such as \"C4\", \"F#3\", \"Bb2\"), found " +
-                 Found(v));
-  }
-
- private:
-  const std::string& file_;
-  std::vector<RecipeError>& errors_;
-};
-
-void ReadEnvelope(Reader& r, const json& layer, const std::string& path, Envelope& e) {
-  auto it = layer.find("envelope");
-  if (it == layer.end()) return;
-  const std::string at = Child(path, "envelope");
-  if (!r.IsObject(*it, at)) return;
-  r.KnownKeys(*it, at, {"attack", "decay", "sustain", "release"});
-  r.Number(*it, at, "attack", 0, 10, e.attack);
-  r.Number(*it, at, "decay", 0, 10, e.decay);
-  r.Number(*it, at, "sustain", 0, 1, e.sustain);
-  r.Number(*it, at, "release", 0, 10, e.release);
+template <class T>
+ValueSpec<T> Number(double min, double max) {
+  std::ostringstream range;
+  range << "number " << min << ".." << max;
+  return NumberWhere<T>(Range(min, max), range.str(), [min, max](double v) { return v >= min && v <= max; });
 }
 
-void ReadSweep(Reader& r, const json& layer, const std::string& path, PitchSweep& s) {
-  auto it = layer.find("sweep");
-  if (it == layer.end()) return;
-  const std::string at = Child(path, "sweep");
-  if (!r.IsObject(*it, at)) return;
-  r.KnownKeys(*it, at, {"semitones", "time"});
-  r.Number(*it, at, "semitones", -96, 96, s.semitones, true);
-  r.Number(*it, at, "time", 0.001, 60, s.time, true);
+template <class E>
+ValueSpec<E> Choice(std::initializer_list<std::pair<std::string_view, E>> choices) {
+  std::string list;
+  for (const auto& c : choices) list += (list.empty() ? "\"" : ", \"") + std::string(c.first) + "\"";
+  return ChoiceOf<E>("one of " + list, list, choices);
 }
 
-void ReadFilter(Reader& r, const json& layer, const std::string& path, Filter& f) {
-  auto it = layer.find("filter");
-  if (it == layer.end()) return;
-  const std::string at = Child(path, "filter");
-  if (!r.IsObject(*it, at)) return;
-  r.KnownKeys(*it, at, {"type", "cutoff"});
-  r.Choice<FilterType>(*it, at, "type", {{"lowpass", FilterType::LowPass}, {"highpass", FilterType::HighPass}}, f.type,
-                       true);
-  r.Number(*it, at, "cutoff", 10, 20000, f.cutoff, true);
+// Hertz, or a note name.
+ValueSpec<float> Pitch() {
+  auto spec = ValueWhere<float>("a pitch (hertz from 20 to 20000, or a note name such as \"C4\", \"F#3\", \"Bb2\")",
+                                "hertz 20..20000 or a note name", [](const json& v, float& out) {
+                                  if (v.is_number() && v.get<double>() >= 20 && v.get<double>() <= 20000) {
+                                    out = v.get<float>();
+                                    return true;
+                                  }
+                                  if (!v.is_string()) return false;
+                                  const auto f = NoteFrequency(v.get_ref<const std::string&>());
+                                  if (f) out = *f;
+                                  return f.has_value();
+                                });
+  return AbsentAs(std::move(spec), "a pitch (hertz, or a note name such as \"C4\")");
 }
 
-void ReadNotes(Reader& r, const json& layer, const std::string& path, std::vector<Note>& notes) {
-  auto it = layer.find("notes");
-  if (it == layer.end()) return;
-  const std::string at = Child(path, "notes");
-  if (!it->is_array()) {
-    r.Fail(at, "expected a list of notes, found " + Found(*it));
-    return;
-  }
-  for (std::size_t i = 0; i < it->size(); ++i) {
-    const json& n = (*it)[i];
-    const std::string np = Child(at, i);
-    if (!r.IsObject(n, np)) continue;
-    r.KnownKeys(n, np, {"at", "duration", "pitch", "velocity"});
-    Note note;
-    r.Number(n, np, "at", 0, 3600, note.start);
-    r.Number(n, np, "duration", 0.001, 600, note.duration, true);
-    r.Number(n, np, "velocity", 0, 1, note.velocity);
-    if (auto p = n.find("pitch"); p != n.end()) {
-      r.Pitch(*p, Child(np, "pitch"), note.frequency);
-    } else {
-      r.Fail(Child(np, "pitch"), "missing; expected a pitch (hertz, or a note name such as \"C4\")");
-    }
-    notes.push_back(note);
-  }
+const ObjectSchema<Envelope>& EnvelopeSchema() {
+  static const ObjectSchema<Envelope> schema = [] {
+    const Envelope d;
+    ObjectSchema<Envelope> s("Envelope", "How a note's level rises and falls.");
+    s.Expected("an object");
+    s.Optional("attack", &Envelope::attack, Number<float>(0, 10), d.attack, "seconds to full level");
+    s.Optional("decay", &Envelope::decay, Number<float>(0, 10), d.decay, "seconds down to the sustain level");
+    s.Optional("sustain", &Envelope::sustain, Number<float>(0, 1), d.sustain, "level held until the note ends");
+    s.Optional("release", &Envelope::release, Number<float>(0, 10), d.release, "seconds to silence after it");
+    return s;
+  }();
+  return schema;
 }
 
-void ReadPattern(Reader& r, const json& layer, const std::string& path, std::vector<Note>& notes) {
-  auto it = layer.find("pattern");
-  if (it == layer.end()) return;
-  const std::string at = Child(path, "pattern");
-  if (!r.IsObject(*it, at)) return;
-  const json& p = *it;
-  r.KnownKeys(p, at, {"bpm", "step", "at", "repeat", "pitch", "velocity", "steps"});
+const ObjectSchema<PitchSweep>& SweepSchema() {
+  static const ObjectSchema<PitchSweep> schema = [] {
+    ObjectSchema<PitchSweep> s("PitchSweep", "A glide of every note's pitch.");
+    s.Expected("an object");
+    s.Field("semitones", &PitchSweep::semitones, Number<float>(-96, 96), "how far the pitch glides");
+    s.Field("time", &PitchSweep::time, Number<float>(0.001, 60), "seconds the glide takes");
+    return s;
+  }();
+  return schema;
+}
+
+const ObjectSchema<Filter>& FilterSchema() {
+  static const ObjectSchema<Filter> schema = [] {
+    ObjectSchema<Filter> s("Filter", "A one-pole filter over the layer.");
+    s.Expected("an object");
+    s.Field("type", &Filter::type,
+            Choice<FilterType>({{"lowpass", FilterType::LowPass}, {"highpass", FilterType::HighPass}}),
+            "which side passes");
+    s.Field("cutoff", &Filter::cutoff, Number<float>(10, 20000), "hertz");
+    return s;
+  }();
+  return schema;
+}
+
+const ObjectSchema<Note>& NoteSchema() {
+  static const ObjectSchema<Note> schema = [] {
+    const Note d;
+    ObjectSchema<Note> s("Note", "One note.");
+    s.Expected("an object");
+    s.Optional("at", &Note::start, Number<double>(0, 3600), d.start, "start, seconds");
+    s.Field("duration", &Note::duration, Number<double>(0.001, 600), "seconds before the release");
+    s.Field("pitch", &Note::frequency, Pitch(), "hertz or a note name");
+    s.Optional("velocity", &Note::velocity, Number<float>(0, 1), d.velocity, "level");
+    return s;
+  }();
+  return schema;
+}
+
+// A pattern as written, and the notes it stands for once its steps are read.
+struct Pattern {
   double bpm = 120;
   double stepBeats = 0.25;
   double start = 0;
-  std::int64_t repeat = 1;
-  float velocity = 1;
+  int repeat = 1;
   float hitPitch = 440;
-  r.Number(p, at, "bpm", 1, 999, bpm, true);
-  r.Number(p, at, "step", 0.001, 64, stepBeats);
-  r.Number(p, at, "at", 0, 3600, start);
-  r.Integer(p, at, "repeat", 1, 1000, repeat);
-  r.Number(p, at, "velocity", 0, 1, velocity);
-  if (auto ph = p.find("pitch"); ph != p.end()) r.Pitch(*ph, Child(at, "pitch"), hitPitch);
+  float velocity = 1;
+  std::string steps;
+  std::vector<Note> notes;
+};
 
-  std::string text;
-  const std::string stepsAt = Child(at, "steps");
-  auto s = p.find("steps");
-  if (s == p.end()) {
-    r.Fail(stepsAt, "missing; expected a text of steps such as \"C4 - E4 . x\"");
-    return;
-  }
-  if (s->is_string()) {
-    text = s->get<std::string>();
-  } else if (s->is_array() && !s->empty() &&
-             std::all_of(s->begin(), s->end(), [](const json& l) { return l.is_string(); })) {
-    for (const json& line : *s) text += line.get<std::string>() + " ";
-  } else {
-    r.Fail(stepsAt, "expected a text of steps or a list of such texts, found " + Found(*s));
-    return;
-  }
-
-  // Tokens: note, "x", "-" (hold), "." (rest), "|" (ignored).
+// Tokens: note, "x", "-" (hold), "." (rest), "|" (ignored).
+void PlaySteps(RuleScope& scope, Pattern& p) {
   struct Step {
     bool hold = false;
     bool rest = false;
     float frequency = 0;
   };
   std::vector<Step> steps;
-  std::istringstream words(text);
+  std::istringstream words(p.steps);
   std::string word;
   std::size_t index = 0;
   while (words >> word) {
@@ -255,20 +157,20 @@ void ReadPattern(Reader& r, const json& layer, const std::string& path, std::vec
     } else if (word == ".") {
       steps.push_back({.rest = true});
     } else if (word == "x") {
-      steps.push_back({.frequency = hitPitch});
+      steps.push_back({.frequency = p.hitPitch});
     } else if (auto f = NoteFrequency(word)) {
       steps.push_back({.frequency = *f});
     } else {
-      r.Fail(stepsAt, "expected steps of note names, \"x\", \"-\", \".\" or \"|\", found \"" + word + "\" (word " +
-                          std::to_string(index) + ")");
+      scope.ErrorAt("steps", "expected steps of note names, \"x\", \"-\", \".\" or \"|\", found \"" + word +
+                                 "\" (word " + std::to_string(index) + ")");
     }
   }
   if (steps.empty()) {
-    r.Fail(stepsAt, "expected at least one step, found " + Found(*s));
+    scope.ErrorAt("steps", "expected at least one step, " + Found(*scope.Value("steps")));
     return;
   }
-  const double stepSeconds = stepBeats * 60.0 / bpm;
-  for (std::int64_t rep = 0; rep < repeat; ++rep) {
+  const double stepSeconds = p.stepBeats * 60.0 / p.bpm;
+  for (int rep = 0; rep < p.repeat; ++rep) {
     Note* current = nullptr;
     for (std::size_t i = 0; i < steps.size(); ++i) {
       const Step& st = steps[i];
@@ -278,39 +180,115 @@ void ReadPattern(Reader& r, const json& layer, const std::string& path, std::vec
       }
       current = nullptr;
       if (st.rest) continue;
-      const double t = start + (static_cast<double>(rep) * steps.size() + i) * stepSeconds;
-      notes.push_back(Note{.start = t, .duration = stepSeconds, .frequency = st.frequency, .velocity = velocity});
-      current = &notes.back();
+      const double t = p.start + (static_cast<double>(rep) * steps.size() + i) * stepSeconds;
+      p.notes.push_back(Note{.start = t, .duration = stepSeconds, .frequency = st.frequency, .velocity = p.velocity});
+      current = &p.notes.back();
     }
   }
 }
 
-void ReadLayer(Reader& r, const json& v, const std::string& path, Layer& layer) {
-  if (!r.IsObject(v, path)) return;
-  r.KnownKeys(v, path, {"wave", "gain", "duty", "envelope", "sweep", "filter", "notes", "pattern"});
-  r.Choice<Waveform>(v, path, "wave",
-                     {{"sine", Waveform::Sine},
-                      {"square", Waveform::Square},
-                      {"saw", Waveform::Saw},
-                      {"triangle", Waveform::Triangle},
-                      {"noise", Waveform::Noise}},
-                     layer.wave, true);
-  r.Number(v, path, "gain", 0, 4, layer.gain);
-  r.Number(v, path, "duty", 0.01, 0.99, layer.duty);
-  ReadEnvelope(r, v, path, layer.envelope);
-  ReadSweep(r, v, path, layer.sweep);
-  ReadFilter(r, v, path, layer.filter);
-  const std::size_t before = r.ErrorCount();
-  ReadNotes(r, v, path, layer.notes);
-  ReadPattern(r, v, path, layer.notes);
-  if (layer.notes.empty() && r.ErrorCount() == before) {
-    r.Fail(Child(path, "notes"), "expected at least one note (from \"notes\" or \"pattern\"), found none");
-  }
+const ObjectSchema<Pattern>& PatternSchema() {
+  static const ObjectSchema<Pattern> schema = [] {
+    const Pattern d;
+    auto steps = ValueWhere<std::string>("a text of steps or a list of such texts", "text or list of texts",
+                                         [](const json& v, std::string& out) {
+                                           if (v.is_string()) {
+                                             out = v.get<std::string>();
+                                             return true;
+                                           }
+                                           if (!v.is_array() || v.empty()) return false;
+                                           std::string text;
+                                           for (const json& line : v) {
+                                             if (!line.is_string()) return false;
+                                             text += line.get<std::string>() + " ";
+                                           }
+                                           out = std::move(text);
+                                           return true;
+                                         });
+    ObjectSchema<Pattern> s("Pattern", "Notes written as steps on a beat grid.");
+    s.Expected("an object");
+    s.Field("bpm", &Pattern::bpm, Number<double>(1, 999), "beats per minute");
+    s.Optional("step", &Pattern::stepBeats, Number<double>(0.001, 64), d.stepBeats, "beats per step");
+    s.Optional("at", &Pattern::start, Number<double>(0, 3600), d.start, "start, seconds");
+    s.Optional("repeat", &Pattern::repeat,
+               IntegerWhere<int>("a whole number from 1 to 1000", "integer 1..1000",
+                                 [](long long v) { return v >= 1 && v <= 1000; }),
+               d.repeat, "times the steps play");
+    s.Optional("pitch", &Pattern::hitPitch, Pitch(), d.hitPitch, "the pitch of \"x\" steps");
+    s.Optional("velocity", &Pattern::velocity, Number<float>(0, 1), d.velocity, "level");
+    s.Field("steps", &Pattern::steps, AbsentAs(std::move(steps), "a text of steps such as \"C4 - E4 . x\""),
+            "note names, \"x\", \"-\" (hold), \".\" (rest), \"|\"");
+    s.Then(PlaySteps);
+    return s;
+  }();
+  return schema;
+}
+
+const ObjectSchema<Layer>& LayerSchema() {
+  static const ObjectSchema<Layer> schema = [] {
+    const Layer d;
+    ObjectSchema<Layer> s("Layer", "One voice of the sound.");
+    s.Expected("an object");
+    s.Field("wave", &Layer::wave,
+            Choice<Waveform>({{"sine", Waveform::Sine},
+                              {"square", Waveform::Square},
+                              {"saw", Waveform::Saw},
+                              {"triangle", Waveform::Triangle},
+                              {"noise", Waveform::Noise}}),
+            "the oscillator");
+    s.Optional("gain", &Layer::gain, Number<float>(0, 4), d.gain, "level");
+    s.Optional("duty", &Layer::duty, Number<float>(0.01, 0.99), d.duty, "square waves: the part spent high");
+    s.Optional("envelope", &Layer::envelope, EnvelopeSchema().Spec(), d.envelope, "rise and fall of each note");
+    s.Optional("sweep", &Layer::sweep, SweepSchema().Spec(), d.sweep, "pitch glide");
+    s.Optional("filter", &Layer::filter, FilterSchema().Spec(), d.filter, "filter");
+    s.Optional("notes", &Layer::notes, ArrayOf(NoteSchema().Spec(), "a list of notes", "list of Note"), {},
+               "the notes");
+    s.Custom(FieldDoc{"pattern", "Pattern", "more notes, as steps", &PatternSchema().Doc(), true},
+             [](RuleScope& scope, const json* value, Layer& layer) {
+               if (value == nullptr) return true;
+               Pattern pattern;
+               if (!PatternSchema().Read(scope.Reader(), *value, scope.At("pattern"), pattern)) return false;
+               layer.notes.insert(layer.notes.end(), pattern.notes.begin(), pattern.notes.end());
+               return true;
+             });
+    s.Check([](RuleScope& scope, Layer& layer) {
+      const bool notesRead = !scope.Value("notes") || scope.Read("notes");
+      const bool patternRead = !scope.Value("pattern") || scope.Read("pattern");
+      if (layer.notes.empty() && notesRead && patternRead) {
+        scope.ErrorAt("notes", "expected at least one note (from \"notes\" or \"pattern\"), found none");
+      }
+    });
+    return s;
+  }();
+  return schema;
+}
+
+const ObjectSchema<Recipe>& RecipeSchema() {
+  static const ObjectSchema<Recipe> schema = [] {
+    const Recipe d;
+    ObjectSchema<Recipe> s("Recipe", "How one sound is synthesised.");
+    s.Expected("an object");
+    s.Field("table", &Recipe::table, Choice<SoundTable>({{"effect", SoundTable::Effect}, {"music", SoundTable::Music}}),
+            "which volume it plays under");
+    s.Optional("seed", &Recipe::seed,
+               IntegerWhere<std::uint32_t>("a whole number from 0 to 4294967295", "integer 0..4294967295",
+                                           [](long long v) { return v >= 0 && v <= 4294967295LL; }),
+               d.seed, "noise seed");
+    s.Optional("gain", &Recipe::gain, Number<float>(0, 4), d.gain, "level");
+    s.Optional("length", &Recipe::length, Number<double>(0.001, 600), d.length,
+               "seconds; left out: until the last release ends");
+    s.Optional("loop", &Recipe::loop, Flag(), d.loop, "plays again and again");
+    s.Check([](RuleScope& scope, Recipe& recipe) {
+      if (recipe.loop && !scope.Value("length")) scope.ErrorAt("length", "missing; a loop needs its length in seconds");
+    });
+    s.Field("layers", &Recipe::layers,
+            ArrayOf(LayerSchema().Spec(), "a list of at least one layer", "list of Layer", 1), "the voices");
+    return s;
+  }();
+  return schema;
 }
 
 }  // namespace
-
-std::string RecipeError::ToString() const { return file + " " + path + ": " + message; }
 
 std::optional<float> NoteFrequency(std::string_view name) {
   if (name.size() < 2 || name.size() > 3) return std::nullopt;
@@ -336,56 +314,26 @@ std::optional<float> NoteFrequency(std::string_view name) {
 
 std::optional<Recipe> ParseRecipe(std::string_view text, const std::string& file, std::string name,
                                   std::vector<RecipeError>& errors) {
-  Reader r(file, errors);
-  const std::size_t before = errors.size();
-  json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::exception& e) {
-    // Caught here: the error's text carries the position, and nothing else throws.
-    r.Fail("/", std::string("expected valid JSON: ") + e.what());
-    return std::nullopt;
-  }
-  if (!r.IsObject(doc, "/")) return std::nullopt;
-
+  DataReader reader(file, RecipeStyle());
   Recipe recipe;
   recipe.name = std::move(name);
-  r.KnownKeys(doc, "/", {"table", "seed", "gain", "length", "loop", "layers"});
-  r.Choice<SoundTable>(doc, "/", "table", {{"effect", SoundTable::Effect}, {"music", SoundTable::Music}}, recipe.table,
-                       true);
-  std::int64_t seed = recipe.seed;
-  r.Integer(doc, "/", "seed", 0, 4294967295LL, seed);
-  recipe.seed = static_cast<std::uint32_t>(seed);
-  r.Number(doc, "/", "gain", 0, 4, recipe.gain);
-  r.Number(doc, "/", "length", 0.001, 600, recipe.length);
-  r.Bool(doc, "/", "loop", recipe.loop);
-  if (recipe.loop && !doc.contains("length")) r.Fail("/length", "missing; a loop needs its length in seconds");
-
-  auto layers = doc.find("layers");
-  if (layers == doc.end()) {
-    r.Fail("/layers", "missing; expected a list of at least one layer");
-  } else if (!layers->is_array() || layers->empty()) {
-    r.Fail("/layers", "expected a list of at least one layer, found " + Found(*layers));
-  } else {
-    for (std::size_t i = 0; i < layers->size(); ++i) {
-      Layer layer;
-      ReadLayer(r, (*layers)[i], Child("/layers", i), layer);
-      recipe.layers.push_back(std::move(layer));
-    }
+  if (const auto doc = ParseDataDocument(std::string(text), reader))
+    RecipeSchema().Read(reader, *doc, reader.Root(), recipe);
+  for (DataError e : reader.Errors()) {
+    if (e.path.empty()) e.path = "/";
+    errors.push_back(std::move(e));
   }
-  if (errors.size() != before) return std::nullopt;
+  if (reader.ErrorCount() != 0) return std::nullopt;
   return recipe;
 }
 
 std::optional<Recipe> LoadRecipeFile(const std::filesystem::path& file, std::vector<RecipeError>& errors) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  const std::optional<std::string> text = ReadTextFile(file);
+  if (!text) {
     errors.push_back(RecipeError{file.string(), "/", "expected a readable file"});
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseRecipe(text.str(), file.string(), file.stem().string(), errors);
+  return ParseRecipe(*text, file.string(), file.stem().string(), errors);
 }
 
 }  // namespace synth

@@ -33,17 +33,13 @@
 #include <vector>
 
 #include "audio/synth/recipe.h"
+#include "engine/schema/data_error.h"
 
 namespace synth {
 
-struct RecipeError {
-  std::string file;
-  std::string path;
-  std::string message;
-
-  // "sounds/gun_shot.json /layers/0/wave: expected one of ..., found \"sinus\""
-  std::string ToString() const;
-};
+// "sounds/gun_shot.json /layers/0/wave: expected one of ..., found \"sinus\"" (the whole document
+// is "/").
+using RecipeError = DataError;
 
 // `file` is only used to name the source in errors; `name` becomes the recipe's name.
 std::optional<Recipe> ParseRecipe(std::string_view text, const std::string& file, std::string name,

@@ -15,7 +15,7 @@
 #include "battle/units/zombie_fsm.h"
 #include "core/events/event_manager.h"
 #include "data/enemy_data.h"
-#include "data/enums/enum_names.h"
+#include "engine/schema/enum_names.h"
 #include "data/game_config.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"

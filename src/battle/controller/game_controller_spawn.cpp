@@ -14,7 +14,7 @@
 #include "battle/units/soldier.h"
 #include "core/pool/fast_pool_extension.h"
 #include "data/enemy_data.h"
-#include "data/enums/enum_names.h"
+#include "engine/schema/enum_names.h"
 #include "data/game_config.h"
 #include "engine/big_integer.h"
 #include "engine/engine.h"

@@ -1,13 +1,15 @@
 #pragma once
 // A battle map as authored in assets/maps/<name>.json (the format is documented field by field in
-// assets/maps/README.md): the ground, the train's track, the barrier the zombies stop at, the
-// obstacles carved from the navmesh, decorations, named points for the extra modes, the looping
-// background of Boss Hunt maps and the navmesh build settings.
+// assets/maps/README.md, whose tables come from map_schema.cpp): the ground, the train's track,
+// the barrier the zombies stop at, the obstacles carved from the navmesh, decorations, named
+// points for the extra modes, the looping background of Boss Hunt maps and the navmesh build
+// settings.
 //
 // Loading checks every field, unknown and repeated keys, the rules of the map's mode and, when a
 // model library is given, every model name. Each problem reads
 //   maps/frozen_lake.json: /obstacles/3/collider/radius: expected a number above 0
 // and is logged as an error; a map with any problem is not loaded at all.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <glm/vec2.hpp>
@@ -16,11 +18,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "battle/game_mode.h"
 #include "engine/nav/nav_mesh_build_settings.h"
 #include "engine/nav/nav_mesh_source.h"
+#include "engine/schema/enum_names.h"
 
 namespace engine {
 class ModelLibrary;
@@ -75,6 +79,18 @@ enum class MapPointRole : std::uint8_t {
   BossSpawnPoint = 2,     // Boss Hunt: child of the group
   HumanSpawnPoint = 3,    // Boss Hunt: children of the group, one citizen each
   CitizenGroup = 4,       // Rescue Citizens: where a group of citizens stands beside the track
+};
+
+template <>
+struct EnumMembers<MapPointRole> {
+  static constexpr std::string_view TYPE_NAME = "MapPointRole";
+  static constexpr std::array<std::pair<MapPointRole, std::string_view>, 5> ALL{{
+      {MapPointRole::Marker, "marker"},
+      {MapPointRole::BossAndHumanGroup, "bossAndHumanGroup"},
+      {MapPointRole::BossSpawnPoint, "bossSpawnPoint"},
+      {MapPointRole::HumanSpawnPoint, "humanSpawnPoint"},
+      {MapPointRole::CitizenGroup, "citizenGroup"},
+  }};
 };
 
 // "marker", "bossAndHumanGroup", "bossSpawnPoint", "humanSpawnPoint", "citizenGroup".

@@ -1,14 +1,16 @@
 #pragma once
 // Unit templates: the authored settings of every pooled battle object (projectiles, effects,
 // floating texts, health bars, zombies, bosses, guns, pet robots and train-head skills), read from
-// assets/units/*.json and documented field by field in assets/units/README.md. These are plain
-// data; the battle builds its objects and components from them.
+// assets/units/*.json and documented field by field in assets/units/README.md (whose tables come
+// from the schemas of unit_template_schema.cpp). These are plain data; the battle builds its
+// objects and components from them.
 //
 // Loading checks every field, unknown and repeated keys, duplicate names and every reference (a
 // model must exist in the model library, a named effect or projectile must be a loaded template of
 // the right kind, wherever in the folder it is written). Each problem reads
 //   units/projectiles.json: /templates/4/liveTimeMax: expected ... , found -1
 // A template with any problem is not loaded; the other templates of its file are.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -17,6 +19,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -26,6 +29,7 @@
 #include "data/enums/battle_enums.h"
 #include "engine/anim/animation_clip.h"
 #include "engine/physics/geometry.h"
+#include "engine/schema/enum_names.h"
 
 namespace engine { class ModelLibrary; }
 class GameDataSet;
@@ -45,6 +49,27 @@ enum class UnitTemplateKind : std::uint8_t {
   LaserRobot = 11,
   MultiShootRobot = 12,
   Skill = 13,
+};
+
+template <>
+struct EnumMembers<UnitTemplateKind> {
+  static constexpr std::string_view TYPE_NAME = "UnitTemplateKind";
+  static constexpr std::array<std::pair<UnitTemplateKind, std::string_view>, 14> ALL{{
+      {UnitTemplateKind::Projectile, "projectile"},
+      {UnitTemplateKind::Missile, "missile"},
+      {UnitTemplateKind::InstantProjectile, "instant_projectile"},
+      {UnitTemplateKind::Vfx, "vfx"},
+      {UnitTemplateKind::FlyText, "fly_text"},
+      {UnitTemplateKind::HpBar, "hp_bar"},
+      {UnitTemplateKind::Zombie, "zombie"},
+      {UnitTemplateKind::Boss, "boss"},
+      {UnitTemplateKind::Gun, "gun"},
+      {UnitTemplateKind::FlameGun, "flame_gun"},
+      {UnitTemplateKind::Robot, "robot"},
+      {UnitTemplateKind::LaserRobot, "laser_robot"},
+      {UnitTemplateKind::MultiShootRobot, "multi_shoot_robot"},
+      {UnitTemplateKind::Skill, "skill"},
+  }};
 };
 
 // "projectile", "missile", "instant_projectile", "vfx", "fly_text", "hp_bar", "zombie", "boss",

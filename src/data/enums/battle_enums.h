@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "data/enums/enum_names.h"
+#include "engine/schema/enum_names.h"
 
 enum class TeamType : std::uint8_t { Neutral = 0, Ally = 1, Enemy = 2 };
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "data/enums/enum_names.h"
+#include "engine/schema/enum_names.h"
 
 // The calculator's four effective values.
 enum class BonusStatType : std::uint8_t { Attack = 0, Gold = 1, CriticalRate = 2, CriticalDmg = 3 };

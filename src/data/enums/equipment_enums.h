@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "data/enums/enum_names.h"
+#include "engine/schema/enum_names.h"
 
 enum class WeaponStatus : std::int32_t { Lock = 0, Unlocked = 1, None = 127 };
 enum class PetStatus : std::int32_t { Lock = 0, Unlocked = 1, None = 127 };

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "data/enums/enum_names.h"
+#include "engine/schema/enum_names.h"
 
 enum class ItemType : std::uint8_t {
   Gold = 0,

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "data/enums/enum_names.h"
+#include "engine/schema/enum_names.h"
 
 enum class BoosterType : std::uint8_t { BonusAttack = 0, BonusGold = 1, None = 127 };
 

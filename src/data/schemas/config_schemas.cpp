@@ -4,7 +4,7 @@
 
 #include "data/asset_schemas.h"
 #include "data/game_config.h"
-#include "data/schema/list_rules.h"
+#include "engine/schema/list_rules.h"
 #include "data/wagon_data.h"
 
 namespace {

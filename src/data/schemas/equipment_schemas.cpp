@@ -4,7 +4,7 @@
 
 #include "data/asset_schemas.h"
 #include "data/pet_data.h"
-#include "data/schema/list_rules.h"
+#include "engine/schema/list_rules.h"
 #include "data/slot_equip_data.h"
 #include "data/train_head_data.h"
 #include "data/wagon_data.h"

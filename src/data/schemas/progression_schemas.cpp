@@ -8,7 +8,7 @@
 #include "data/idle_reward_data.h"
 #include "data/player_level_bonus_data.h"
 #include "data/player_level_data.h"
-#include "data/schema/list_rules.h"
+#include "engine/schema/list_rules.h"
 #include "data/upgrade_data.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "data/asset_schemas.h"
 #include "data/enemy_data.h"
-#include "data/schema/list_rules.h"
+#include "engine/schema/list_rules.h"
 #include "data/stage_database.h"
 
 namespace {

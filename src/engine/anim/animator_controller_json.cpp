@@ -14,15 +14,14 @@
 //
 // Every fault is reported with the source, the JSON path and what was expected; unknown keys are
 // faults too, so a misspelt key cannot silently fall back to a default.
-#include <algorithm>
-#include <fstream>
-#include <initializer_list>
 #include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/animator_controller.h"
 #include "engine/log.h"
+#include "engine/schema/data_reader.h"
+#include "engine/schema/object_schema.h"
 
 namespace engine {
 
@@ -30,240 +29,212 @@ namespace {
 
 using nlohmann::json;
 
-class Reader {
- public:
-  explicit Reader(std::string_view source) : source_(source) {}
-
-  bool Failed() const { return failed_; }
-
-  void Fault(const std::string& path, const std::string& expected) {
-    Log::Error("anim", source_ + ": " + (path.empty() ? std::string("/") : path) + ": expected " + expected);
-    failed_ = true;
-  }
-
-  // An object whose keys are all among `known`.
-  bool Object(const json& j, const std::string& path, std::initializer_list<std::string_view> known) {
-    if (!j.is_object()) {
-      Fault(path, "an object");
-      return false;
-    }
-    for (const auto& [key, value] : j.items()) {
-      if (std::find(known.begin(), known.end(), key) == known.end()) Fault(path + "/" + key, "no such key");
-    }
-    return true;
-  }
-
-  const json* Array(const json& j, const char* key, const std::string& path, bool required) {
-    auto it = j.find(key);
-    if (it == j.end()) {
-      if (required) Fault(path + "/" + key, "an array");
-      return nullptr;
-    }
-    if (!it->is_array()) {
-      Fault(path + "/" + key, "an array");
-      return nullptr;
-    }
-    return &*it;
-  }
-
-  std::string String(const json& j, const char* key, const std::string& path, bool required,
-                     std::string fallback = {}) {
-    auto it = j.find(key);
-    if (it == j.end()) {
-      if (required) Fault(path + "/" + key, "a text");
-      return fallback;
-    }
-    if (!it->is_string() || (required && it->get_ref<const std::string&>().empty())) {
-      Fault(path + "/" + key, required ? "a non-empty text" : "a text");
-      return fallback;
-    }
-    return it->get<std::string>();
-  }
-
-  float Number(const json& j, const char* key, const std::string& path, bool required, float fallback) {
-    auto it = j.find(key);
-    if (it == j.end()) {
-      if (required) Fault(path + "/" + key, "a number");
-      return fallback;
-    }
-    if (!it->is_number()) {
-      Fault(path + "/" + key, "a number");
-      return fallback;
-    }
-    return it->get<float>();
-  }
-
-  int Integer(const json& j, const char* key, const std::string& path, int fallback) {
-    auto it = j.find(key);
-    if (it == j.end()) return fallback;
-    if (!it->is_number_integer()) {
-      Fault(path + "/" + key, "an integer");
-      return fallback;
-    }
-    return it->get<int>();
-  }
-
-  bool Bool(const json& j, const char* key, const std::string& path, bool fallback) {
-    auto it = j.find(key);
-    if (it == j.end()) return fallback;
-    if (!it->is_boolean()) {
-      Fault(path + "/" + key, "true or false");
-      return fallback;
-    }
-    return it->get<bool>();
-  }
-
-  template <class E>
-  std::optional<E> Enum(const json& j, const char* key, const std::string& path,
-                        std::initializer_list<std::pair<std::string_view, E>> names, const char* expected) {
-    const std::string text = String(j, key, path, true);
-    if (text.empty()) return std::nullopt;
-    for (const auto& [name, value] : names) {
-      if (name == text) return value;
-    }
-    Fault(path + "/" + key, expected);
-    return std::nullopt;
-  }
-
- private:
-  std::string source_;
-  bool failed_ = false;
-};
-
-AnimationClip ReadClip(Reader& r, const json& j, const std::string& path) {
-  AnimationClip clip;
-  if (!r.Object(j, path, {"name", "length", "loop", "events"})) return clip;
-  clip.name = r.String(j, "name", path, true);
-  clip.length = r.Number(j, "length", path, true, 0);
-  clip.loop = r.Bool(j, "loop", path, false);
-  if (const json* events = r.Array(j, "events", path, false)) {
-    for (std::size_t i = 0; i < events->size(); ++i) {
-      const json& e = (*events)[i];
-      const std::string p = path + "/events/" + std::to_string(i);
-      if (!r.Object(e, p, {"time", "name"})) continue;
-      clip.events.push_back({r.Number(e, "time", p, true, 0), r.String(e, "name", p, true)});
-    }
-  }
-  return clip;
+// "robot.json: /clips/1/length: expected a number"; a missing value is told what it should be.
+const ReportStyle& AnimatorStyle() {
+  static const ReportStyle style = [] {
+    ReportStyle s;
+    s.afterFile = ": ";
+    s.missingBefore = "expected ";
+    s.unknownField = [](const UnknownField&) { return std::string("expected no such key"); };
+    s.invalidJson = [](DataReader& reader, const std::string&, const json::exception& e) {
+      reader.FileError(std::string("not valid JSON: ") + e.what());
+    };
+    return s;
+  }();
+  return style;
 }
 
-AnimatorParameterDesc ReadParameter(Reader& r, const json& j, const std::string& path) {
-  AnimatorParameterDesc p;
-  if (!r.Object(j, path, {"name", "type", "default"})) return p;
-  p.name = r.String(j, "name", path, true);
-  const auto type = r.Enum<AnimatorParameterType>(j, "type", path,
-                                                  {{"float", AnimatorParameterType::Float},
-                                                   {"int", AnimatorParameterType::Int},
-                                                   {"bool", AnimatorParameterType::Bool},
-                                                   {"trigger", AnimatorParameterType::Trigger}},
-                                                  "one of float, int, bool, trigger");
-  if (!type) return p;
-  p.type = *type;
-  switch (p.type) {
-    case AnimatorParameterType::Float: p.defaultFloat = r.Number(j, "default", path, false, 0); break;
-    case AnimatorParameterType::Int: p.defaultInt = r.Integer(j, "default", path, 0); break;
-    case AnimatorParameterType::Bool: p.defaultBool = r.Bool(j, "default", path, false); break;
-    case AnimatorParameterType::Trigger:
-      if (j.contains("default")) r.Fault(path + "/default", "no default for a trigger (triggers start cleared)");
-      break;
-  }
-  return p;
+ValueSpec<std::string> Name() {
+  return AbsentAs(TextWhere("a non-empty text", "text", [](std::string_view t) { return !t.empty(); }), "a text");
 }
 
-AnimatorStateDesc ReadState(Reader& r, const json& j, const std::string& path) {
-  AnimatorStateDesc s;
-  if (!r.Object(j, path, {"name", "clip", "speed", "speedParameter"})) return s;
-  s.name = r.String(j, "name", path, true);
-  s.clip = r.String(j, "clip", path, true);
-  s.speed = r.Number(j, "speed", path, false, 1);
-  s.speedParameter = r.String(j, "speedParameter", path, false);
-  return s;
+ValueSpec<std::string> AnyText() {
+  return TextWhere("a text", "text", [](std::string_view) { return true; });
 }
 
-AnimatorTransitionDesc ReadTransition(Reader& r, const json& j, const std::string& path) {
-  AnimatorTransitionDesc t;
-  if (!r.Object(j, path, {"from", "anyState", "to", "conditions", "exitTime", "canTransitionToSelf"})) return t;
-  t.fromAnyState = r.Bool(j, "anyState", path, false);
-  if (t.fromAnyState) {
-    if (j.contains("from")) r.Fault(path + "/from", "no source state in a transition from any state");
-  } else {
-    t.from = r.String(j, "from", path, true);
-  }
-  t.to = r.String(j, "to", path, true);
-  t.hasExitTime = j.contains("exitTime");
-  t.exitTime = r.Number(j, "exitTime", path, false, 1);
-  t.canTransitionToSelf = r.Bool(j, "canTransitionToSelf", path, false);
-  if (const json* conditions = r.Array(j, "conditions", path, false)) {
-    for (std::size_t i = 0; i < conditions->size(); ++i) {
-      const json& c = (*conditions)[i];
-      const std::string p = path + "/conditions/" + std::to_string(i);
-      if (!r.Object(c, p, {"parameter", "mode", "threshold"})) continue;
-      AnimatorConditionDesc cond;
-      cond.parameter = r.String(c, "parameter", p, true);
-      const auto mode = r.Enum<AnimatorConditionMode>(c, "mode", p,
-                                                      {{"if", AnimatorConditionMode::If},
-                                                       {"ifNot", AnimatorConditionMode::IfNot},
-                                                       {"greater", AnimatorConditionMode::Greater},
-                                                       {"less", AnimatorConditionMode::Less},
-                                                       {"equals", AnimatorConditionMode::Equals},
-                                                       {"notEqual", AnimatorConditionMode::NotEqual}},
-                                                      "one of if, ifNot, greater, less, equals, notEqual");
-      if (mode) cond.mode = *mode;
-      cond.threshold = r.Number(c, "threshold", p, false, 0);
-      t.conditions.push_back(std::move(cond));
-    }
-  }
-  return t;
+ValueSpec<float> Number() {
+  return NumberWhere<float>("a number", "number", [](double) { return true; });
+}
+
+// A name of the table; what is not a name at all is told so first.
+template <class E>
+ValueSpec<E> Choice(std::string expected, std::initializer_list<std::pair<std::string_view, E>> choices) {
+  ValueSpec<E> spec = ChoiceOf<E>(std::move(expected), "name", choices);
+  spec.read = [name = Name().read, choice = spec.read](DataReader& reader, const json& j, const std::string& path,
+                                                       E& out) {
+    std::string text;
+    return name(reader, j, path, text) && choice(reader, j, path, out);
+  };
+  return AbsentAs(std::move(spec), "a text");
+}
+
+template <class V>
+ValueSpec<std::vector<V>> Array(ValueSpec<V> element) {
+  return ArrayOf(std::move(element), "an array", "array");
+}
+
+const ObjectSchema<AnimationEvent>& EventSchema() {
+  static const ObjectSchema<AnimationEvent> schema = [] {
+    ObjectSchema<AnimationEvent> s("AnimationEvent", "A moment of a clip.");
+    s.Expected("an object");
+    s.Field("time", &AnimationEvent::time, Number(), "seconds from the clip's start");
+    s.Field("name", &AnimationEvent::name, Name(), "what listeners match on");
+    return s;
+  }();
+  return schema;
+}
+
+const ObjectSchema<AnimationClip>& ClipSchema() {
+  static const ObjectSchema<AnimationClip> schema = [] {
+    ObjectSchema<AnimationClip> s("AnimationClip", "A clip's timeline.");
+    s.Expected("an object");
+    s.Field("name", &AnimationClip::name, Name(), "the clip's name");
+    s.Field("length", &AnimationClip::length, Number(), "seconds");
+    s.Optional("loop", &AnimationClip::loop, Flag(), false, "plays again from its start");
+    s.Optional("events", &AnimationClip::events, Array(EventSchema().Spec()), {}, "timed events");
+    return s;
+  }();
+  return schema;
+}
+
+const ObjectSchema<AnimatorParameterDesc>& ParameterSchema() {
+  static const ObjectSchema<AnimatorParameterDesc> schema = [] {
+    using Type = AnimatorParameterType;
+    ObjectSchema<AnimatorParameterDesc> s("AnimatorParameter", "A named value the transitions test.");
+    s.Expected("an object");
+    s.Field("name", &AnimatorParameterDesc::name, Name(), "the parameter's name");
+    s.Field(
+        "type", &AnimatorParameterDesc::type,
+        Choice<Type>("one of float, int, bool, trigger",
+                     {{"float", Type::Float}, {"int", Type::Int}, {"bool", Type::Bool}, {"trigger", Type::Trigger}}),
+        "float, int, bool or trigger");
+    s.Custom(FieldDoc{"default", "number or true / false", "the starting value (not for a trigger)", nullptr, true},
+             [](RuleScope& scope, const json* value, AnimatorParameterDesc& p) {
+               if (!scope.Read("type")) return true;
+               switch (p.type) {
+                 case Type::Float:
+                   scope.ReadField("default", Number(), p.defaultFloat, false);
+                   break;
+                 case Type::Int:
+                   scope.ReadField("default",
+                                   IntegerWhere<int>("an integer", "integer", [](long long) { return true; }),
+                                   p.defaultInt, false);
+                   break;
+                 case Type::Bool:
+                   scope.ReadField("default", Flag(), p.defaultBool, false);
+                   break;
+                 case Type::Trigger:
+                   if (value != nullptr)
+                     scope.ErrorAt("default", "expected no default for a trigger (triggers start cleared)");
+                   break;
+               }
+               return true;
+             });
+    return s;
+  }();
+  return schema;
+}
+
+const ObjectSchema<AnimatorStateDesc>& StateSchema() {
+  static const ObjectSchema<AnimatorStateDesc> schema = [] {
+    ObjectSchema<AnimatorStateDesc> s("AnimatorState", "A state: a clip played at a speed.");
+    s.Expected("an object");
+    s.Field("name", &AnimatorStateDesc::name, Name(), "the state's name");
+    s.Field("clip", &AnimatorStateDesc::clip, Name(), "the clip it plays");
+    s.Optional("speed", &AnimatorStateDesc::speed, Number(), 1.f, "multiplies the animator's speed");
+    s.Optional("speedParameter", &AnimatorStateDesc::speedParameter, AnyText(), std::string(),
+               "a float parameter that multiplies it further");
+    return s;
+  }();
+  return schema;
+}
+
+const ObjectSchema<AnimatorConditionDesc>& ConditionSchema() {
+  static const ObjectSchema<AnimatorConditionDesc> schema = [] {
+    using Mode = AnimatorConditionMode;
+    ObjectSchema<AnimatorConditionDesc> s("AnimatorCondition", "A test of a parameter.");
+    s.Expected("an object");
+    s.Field("parameter", &AnimatorConditionDesc::parameter, Name(), "the parameter tested");
+    s.Field("mode", &AnimatorConditionDesc::mode,
+            Choice<Mode>("one of if, ifNot, greater, less, equals, notEqual", {{"if", Mode::If},
+                                                                               {"ifNot", Mode::IfNot},
+                                                                               {"greater", Mode::Greater},
+                                                                               {"less", Mode::Less},
+                                                                               {"equals", Mode::Equals},
+                                                                               {"notEqual", Mode::NotEqual}}),
+            "the comparison");
+    s.Optional("threshold", &AnimatorConditionDesc::threshold, Number(), 0.f, "compared with");
+    return s;
+  }();
+  return schema;
+}
+
+const ObjectSchema<AnimatorTransitionDesc>& TransitionSchema() {
+  static const ObjectSchema<AnimatorTransitionDesc> schema = [] {
+    using T = AnimatorTransitionDesc;
+    ObjectSchema<T> s("AnimatorTransition", "A way from one state to another.");
+    s.Expected("an object");
+    s.Known(FieldDoc{"from", "text", "the state it leaves (not with anyState)"});
+    s.Optional("anyState", &T::fromAnyState, Flag(), false, "leaves any state");
+    s.Check([](RuleScope& scope, T& t) {
+      if (!t.fromAnyState) {
+        scope.ReadField("from", Name(), t.from, true);
+      } else if (scope.Value("from") != nullptr) {
+        scope.ErrorAt("from", "expected no source state in a transition from any state");
+      }
+    });
+    s.Field("to", &T::to, Name(), "the state it leads to");
+    s.Optional("conditions", &T::conditions, Array(ConditionSchema().Spec()), {}, "all must hold");
+    s.Optional("exitTime", &T::exitTime, Number(), 1.f, "normalized time of the state it leaves");
+    s.Check([](RuleScope& scope, T& t) { t.hasExitTime = scope.Value("exitTime") != nullptr; });
+    s.Optional("canTransitionToSelf", &T::canTransitionToSelf, Flag(), false, "may restart the state it leads to");
+    return s;
+  }();
+  return schema;
+}
+
+const ObjectSchema<AnimatorControllerDesc>& ControllerSchema() {
+  static const ObjectSchema<AnimatorControllerDesc> schema = [] {
+    using D = AnimatorControllerDesc;
+    ObjectSchema<D> s("AnimatorController", "An animator's state machine.");
+    s.Expected("an object");
+    s.Field("name", &D::name, Name(), "the controller's name");
+    s.Field("clips", &D::clips, Array(ClipSchema().Spec()), "its clips");
+    s.Optional("parameters", &D::parameters, Array(ParameterSchema().Spec()), {}, "named values");
+    s.Field("states", &D::states, Array(StateSchema().Spec()), "its states");
+    s.Optional("defaultState", &D::defaultState, AnyText(), std::string(), "the first state when left out");
+    s.Optional("transitions", &D::transitions, Array(TransitionSchema().Spec()), {}, "the ways between states");
+    return s;
+  }();
+  return schema;
 }
 
 }  // namespace
 
 std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const json& j, std::string_view source) {
-  Reader r(source);
-  if (!r.Object(j, "", {"name", "clips", "parameters", "states", "defaultState", "transitions"})) return nullptr;
+  DataReader reader(std::string(source), AnimatorStyle());
   AnimatorControllerDesc desc;
-  desc.name = r.String(j, "name", "", true);
-  if (const json* clips = r.Array(j, "clips", "", true)) {
-    for (std::size_t i = 0; i < clips->size(); ++i) {
-      desc.clips.push_back(ReadClip(r, (*clips)[i], "/clips/" + std::to_string(i)));
-    }
-  }
-  if (const json* parameters = r.Array(j, "parameters", "", false)) {
-    for (std::size_t i = 0; i < parameters->size(); ++i) {
-      desc.parameters.push_back(ReadParameter(r, (*parameters)[i], "/parameters/" + std::to_string(i)));
-    }
-  }
-  if (const json* states = r.Array(j, "states", "", true)) {
-    for (std::size_t i = 0; i < states->size(); ++i) {
-      desc.states.push_back(ReadState(r, (*states)[i], "/states/" + std::to_string(i)));
-    }
-  }
-  desc.defaultState = r.String(j, "defaultState", "", false);
-  if (const json* transitions = r.Array(j, "transitions", "", false)) {
-    for (std::size_t i = 0; i < transitions->size(); ++i) {
-      desc.transitions.push_back(ReadTransition(r, (*transitions)[i], "/transitions/" + std::to_string(i)));
-    }
-  }
-  if (r.Failed()) return nullptr;
+  ControllerSchema().Read(reader, j, reader.Root(), desc);
+  for (const std::string& line : reader.Lines()) Log::Error("anim", line);
+  if (reader.ErrorCount() != 0) return nullptr;
   auto controller = Create(std::move(desc));
   if (!controller) Log::Error("anim", std::string(source) + ": the animator controller was refused");
   return controller;
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::LoadFile(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  if (!in) {
+  const std::optional<std::string> text = ReadTextFile(path);
+  if (!text) {
     Log::Error("anim", "Cannot open animator controller file: " + path.string());
     return nullptr;
   }
-  json j;
-  try {
-    j = json::parse(in);
-  } catch (const json::exception& e) {
-    Log::Error("anim", path.string() + ": not valid JSON: " + e.what());
+  DataReader reader(path.string(), AnimatorStyle());
+  const std::optional<json> j = ParseDataDocument(*text, reader);
+  if (!j) {
+    for (const std::string& line : reader.Lines()) Log::Error("anim", line);
     return nullptr;
   }
-  return FromJson(j, path.string());
+  return FromJson(*j, path.string());
 }
 
 }  // namespace engine

@@ -11,15 +11,19 @@
 //
 // Loading checks every field and reports the file, the JSON path and what was expected; a model
 // with a bad part is dropped whole, the other models of the file stay.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+
+#include "engine/schema/enum_names.h"
 
 namespace engine {
 
@@ -62,3 +66,17 @@ class ModelLibrary {
 };
 
 }  // namespace engine
+
+template <>
+struct EnumMembers<engine::PrimitiveType> {
+  static constexpr std::string_view TYPE_NAME = "PrimitiveType";
+  static constexpr std::array<std::pair<engine::PrimitiveType, std::string_view>, 7> ALL{{
+      {engine::PrimitiveType::Box, "box"},
+      {engine::PrimitiveType::Cylinder, "cylinder"},
+      {engine::PrimitiveType::Cone, "cone"},
+      {engine::PrimitiveType::Sphere, "sphere"},
+      {engine::PrimitiveType::Capsule, "capsule"},
+      {engine::PrimitiveType::Wedge, "wedge"},
+      {engine::PrimitiveType::Plane, "plane"},
+  }};
+};

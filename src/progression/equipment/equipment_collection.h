@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "data/enums/enum_names.h"
+#include "engine/schema/enum_names.h"
 #include "data/enums/item_enums.h"
 #include "engine/log.h"
 #include "profiles/player_profile.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/game_manager.h"
-#include "data/enums/enum_names.h"
+#include "engine/schema/enum_names.h"
 #include "data/train_head_data.h"
 #include "engine/engine.h"
 #include "engine/log.h"

@@ -8,7 +8,7 @@
 
 #include "app/game_manager.h"
 #include "core/utils/number_converter.h"
-#include "data/enums/enum_names.h"
+#include "engine/schema/enum_names.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/transform.h"

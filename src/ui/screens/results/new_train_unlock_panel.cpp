@@ -4,7 +4,7 @@
 
 #include "app/game_manager.h"
 #include "profiles/train_head_skill_info.h"
-#include "data/enums/enum_names.h"
+#include "engine/schema/enum_names.h"
 #include "data/train_head_data.h"
 #include "engine/game_object.h"
 #include "engine/log.h"

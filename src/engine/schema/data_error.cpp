@@ -1,8 +1,8 @@
-#include "data/schema/data_error.h"
+#include "engine/schema/data_error.h"
 
-std::string DataError::ToString() const {
-  return file + " " + (path.empty() ? std::string("/") : path) + ": " + message;
-}
+#include "engine/schema/report_style.h"
+
+std::string DataError::ToString() const { return ReportLine(DataStyle(), *this); }
 
 std::string JoinDataErrors(const std::vector<DataError>& errors) {
   std::string out;

@@ -1,6 +1,6 @@
 #pragma once
-// One problem found in the data files: the file (relative to the assets folder), the place in it
-// (a JSON pointer; the whole document is "/") and what was expected there.
+// One problem found in a data file: the file (as the game names it), the place in it (a JSON
+// pointer; the whole document is "/") and what was expected there.
 #include <string>
 #include <vector>
 
@@ -8,6 +8,7 @@ struct DataError {
   std::string file;
   std::string path;
   std::string message;
+  bool aboutFile = false;  // said of the whole file, without a place ("cannot be read")
 
   // "data/enemy_data.json /enemies/3/BaseHp: expected a number from 1 to 1000000, found -5"
   std::string ToString() const;

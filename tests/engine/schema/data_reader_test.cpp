@@ -1,9 +1,9 @@
-#include "data/schema/data_reader.h"
+#include "engine/schema/data_reader.h"
 
 #include <gtest/gtest.h>
 
-#include "data/schema/list_rules.h"
-#include "data/schema/object_schema.h"
+#include "engine/schema/list_rules.h"
+#include "engine/schema/object_schema.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "data/schema/value_rule.h"
+#include "engine/schema/value_rule.h"
 
 namespace data_spec_detail {
 
@@ -29,7 +29,7 @@ ValueSpec<std::vector<V>> NumberedBy(ValueSpec<std::vector<V>> list, int V::*fie
     for (std::size_t i = 0; i < values.size(); ++i) {
       const int expected = first + static_cast<int>(i);
       if (values[i].*field != expected) {
-        reader.Error(DataReader::ChildPath(DataReader::ChildPath(path, i), fieldName),
+        reader.Error(reader.Child(reader.Child(path, i), fieldName),
                      "expected " + std::to_string(expected) + " (numbered by position from " + std::to_string(first) +
                          "), found " + std::to_string(values[i].*field));
         ok = false;
@@ -59,10 +59,10 @@ ValueSpec<std::vector<V>> AscendingWithin(ValueSpec<std::vector<V>> list, std::f
         const F before = values[prev->second].*field;
         const F now = values[i].*field;
         if (strictly ? !(now > before) : now < before) {
-          reader.Error(DataReader::ChildPath(DataReader::ChildPath(path, i), fieldName),
+          reader.Error(reader.Child(reader.Child(path, i), fieldName),
                        std::string("expected a value ") + (strictly ? "above " : "not below ") +
                            data_spec_detail::NumberText(before) + " (the entry before it, at " +
-                           DataReader::ChildPath(path, prev->second) + "), found " +
+                           reader.Child(path, prev->second) + "), found " +
                            data_spec_detail::NumberText(now));
           ok = false;
         }
