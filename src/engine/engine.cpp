@@ -371,6 +371,7 @@ void Engine::DestroyNow(GameObject& go) {
   if (t.parent_) {
     std::erase(t.parent_->children_, &t);
     t.parent_ = nullptr;
+    t.Changed();
   } else if (go.scene_) {
     go.scene_->RemoveRoot(&go);
   }

@@ -207,12 +207,30 @@ void PhysicsWorld::ForgetBody(Rigidbody& body) {
 void PhysicsWorld::SyncTransforms() {
   hasWorldBounds_ = false;
   for (std::uint32_t slot = 0; slot < entries_.size(); ++slot) {
-    if (entries_[slot].collider) SyncEntry(slot);
+    const Entry& e = entries_[slot];
+    if (!e.collider) continue;
+    const bool still = e.poseVersion == e.collider->GetTransform().WorldVersion() && e.sweep == glm::vec3(0.f) &&
+                       !(e.body && e.body->hasSweep_);
+    if (!still) {
+      SyncEntry(slot);
+    } else if (e.finite) {
+      EncapsulateWorld(hot_[slot].bounds);
+    }
+  }
+}
+
+void PhysicsWorld::EncapsulateWorld(const Bounds& b) {
+  if (hasWorldBounds_) {
+    worldBounds_.Encapsulate(b);
+  } else {
+    worldBounds_ = b;
+    hasWorldBounds_ = true;
   }
 }
 
 void PhysicsWorld::SyncEntry(std::uint32_t slot) {
   Entry& e = entries_[slot];
+  e.poseVersion = e.collider->GetTransform().WorldVersion();
   e.shape = e.collider->ComputeWorldShape();
   probes_[slot].center = e.shape.center;
   probes_[slot].radius = e.shape.radius;
@@ -239,12 +257,7 @@ void PhysicsWorld::Place(std::uint32_t slot, const Bounds& b) {
     return;
   }
   e.finite = true;
-  if (hasWorldBounds_) {
-    worldBounds_.Encapsulate(b);
-  } else {
-    worldBounds_ = b;
-    hasWorldBounds_ = true;
-  }
+  EncapsulateWorld(b);
   // The grid lists a slightly larger box, so that a unit walking a little stays where it is listed.
   if (e.inGrid && e.listed.min.x <= b.min.x && e.listed.min.z <= b.min.z && e.listed.max.x >= b.max.x &&
       e.listed.max.z >= b.max.z) {

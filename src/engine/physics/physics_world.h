@@ -6,7 +6,8 @@
 // Keeping up with movement. The game moves objects through Transform::SetPosition as well as
 // through Rigidbody::MovePosition, and a Transform does not tell anyone it moved. So at every fixed
 // step (the engine's FixedStep hook, after FixedUpdate) the world re-reads the pose of every
-// collider and updates the grid cells of those that moved to other cells. Queries therefore see
+// collider whose Transform chain changed since it last looked (Transform::WorldVersion; map pieces
+// that never move cost nothing) and updates the grid cells of those that moved to other cells. Queries therefore see
 // objects where they were at the last fixed step, where they were when their collider was
 // enabled, or when a shape setting changed, as game engines do; SyncTransforms() (or
 // SetAutoSyncTransforms(true), meant for tests and tools) brings the world up to date between
@@ -132,6 +133,7 @@ class PhysicsWorld {
     bool inGrid = false;
     bool oversized = false;
     bool finite = true;
+    std::uint32_t poseVersion = 0;  // the Transform's WorldVersion the shape was computed from
     WorldShape shape;
     glm::vec3 sweep{0.f};  // how far its body moved through MovePosition since the last step
     CellRange cells;
@@ -172,6 +174,7 @@ class PhysicsWorld {
   void SyncEntry(std::uint32_t slot);
   void Place(std::uint32_t slot, const Bounds& bounds);
   void Unplace(std::uint32_t slot);
+  void EncapsulateWorld(const Bounds& b);
   std::uint32_t NextStamp();
   bool Touching(const Entry& x, const Entry& y) const;
   void FindContacts();

@@ -123,6 +123,35 @@ TEST_F(PhysicsTest, MovedTransformsAreSeenAfterTheNextFixedStepOrASync) {
   EXPECT_THAT(SphereNames({0, 0, 46}, 1.1f), ElementsAre("unit"));
 }
 
+// Only colliders whose Transform chain changed are re-read at a step: a parent moved two levels
+// up must still move the collider, and pieces left alone must stay findable (by rays too, which
+// clip to the bounds of everything in the world) however many steps pass.
+TEST_F(PhysicsTest, MovingAParentMovesItsCollidersAndStillPiecesStayFound) {
+  Box("wall", {-60, 0, 0}, {1, 4, 4});
+  auto& base = Object("base", {0, 0, 0});
+  auto& arm = eng.CreateGameObject("arm", base.GetTransform());
+  auto& hand = eng.CreateGameObject("hand", arm.GetTransform());
+  hand.GetTransform().SetLocalPosition({0, 0, 2});
+  hand.AddComponent<SphereCollider>()->SetRadius(0.5f);
+  eng.Step(0.02f);
+  EXPECT_THAT(SphereNames({0, 0, 2}, 0.1f), ElementsAre("hand"));
+
+  base.GetTransform().SetEulerAngles({0, 90, 0});
+  eng.Step(0.02f);
+  EXPECT_THAT(SphereNames({0, 0, 2}, 0.1f), IsEmpty());
+  EXPECT_THAT(SphereNames({2, 0, 0}, 0.1f), ElementsAre("hand"));
+  arm.GetTransform().SetLocalScale({2, 2, 2});
+  eng.Step(0.02f);
+  EXPECT_THAT(SphereNames({4, 0, 0}, 0.1f), ElementsAre("hand"));
+
+  for (int i = 0; i < 10; ++i) eng.Step(0.02f);
+  EXPECT_THAT(SphereNames({-60, 0, 0}, 0.1f), ElementsAre("wall"));
+  RaycastHit hit;
+  ASSERT_TRUE(World().Raycast({-40, 0, 0}, {-1, 0, 0}, 100.f, LayerMask::EVERYTHING, hit));
+  EXPECT_EQ(hit.collider->GetGameObject().Name(), "wall");
+  EXPECT_NEAR(hit.distance, 19.5f, 1e-4f);
+}
+
 TEST_F(PhysicsTest, CapsuleAndBoxQueriesUseTheirExactShape) {
   Sphere("beside", {1.2f, 0.5f, 0}, 0.5f);
   Sphere("beyond cap", {0, 3.4f, 0}, 0.5f);
