@@ -162,7 +162,7 @@ class Engine {
   void ComponentActivated(Component& c);    // awake if needed, enable
   void ComponentDeactivated(Component& c);  // disable
   void RunPendingStarts();
-  template <void (Component::*Hook)()>
+  template <FrameHook Which, void (Component::*Hook)()>
   void RunBehaviours();
   void RunHooks(FramePhase phase);
   void DestroyNow(GameObject& go);
@@ -196,7 +196,8 @@ class Engine {
   Scene* active_ = nullptr;
   int nextSceneHandle_ = 0;
   std::unordered_map<std::string, std::function<void(Scene&)>> sceneBuilders_;
-  std::vector<Component*> behaviours_;
+  // Enabled components that declare each frame hook, in the order they were enabled.
+  std::vector<Component*> behaviours_[FRAME_HOOK_COUNT];
   std::size_t behaviourTombstones_ = 0;
   int iterating_ = 0;
   std::vector<ObjectId> pendingStarts_;
