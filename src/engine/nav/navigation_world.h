@@ -9,8 +9,13 @@
 //
 // Installing a new navmesh (a map load) re-adds every enabled agent at its position and re-issues
 // its destination; clearing it takes every agent off the mesh until the next one.
+//
+// Build keeps the meshes it built (the last KEPT_MESHES of them): a map loaded again installs the
+// mesh built from the same ground, obstacles and settings instead of voxelising them anew. A mesh
+// is never changed once built, so the kept one is the same mesh a new build would give.
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -37,6 +42,7 @@ class NavigationWorld {
   static constexpr int MAX_AGENTS = 512;
   static constexpr int MAX_PATH_POLYGONS = 255;  // the crowd's corridor capacity
   static constexpr int QUERY_NODES = 4096;
+  static constexpr std::size_t KEPT_MESHES = 32;
 
   NavigationWorld();
   ~NavigationWorld();
@@ -47,13 +53,16 @@ class NavigationWorld {
   static NavigationWorld& Of(Engine& engine);
   static NavigationWorld& Current();
 
-  // Builds a navmesh and installs it; on failure (logged) the current one stays.
+  // Builds a navmesh, or takes the one kept from an earlier build of the same sources, and
+  // installs it; on failure (logged) the current one stays.
   bool Build(const NavMeshGround& ground, std::span<const NavMeshObstacle> obstacles,
              const NavMeshBuildSettings& settings);
   void SetNavMesh(NavMesh mesh);
   void Clear();
-  bool HasNavMesh() const { return mesh_.IsBuilt(); }
-  const NavMesh& GetNavMesh() const { return mesh_; }
+  bool HasNavMesh() const { return mesh_->IsBuilt(); }
+  const NavMesh& GetNavMesh() const { return *mesh_; }
+  // How many builds were answered with a kept mesh.
+  int ReusedBuildCount() const { return reusedBuilds_; }
 
   // How far from a point the mesh is searched for the nearest walkable point (destinations,
   // agent placement, Warp): half sizes of a box around the point.
@@ -79,6 +88,7 @@ class NavigationWorld {
   void Bind(Engine& engine);
   void Register(NavMeshAgent& agent);
   void Unregister(NavMeshAgent& agent);
+  void Install(std::shared_ptr<const NavMesh> mesh);
   void ResetCrowd();
   // Adds the agent to the crowd at pos (snapped to the mesh); false if no mesh is near.
   bool Place(NavMeshAgent& agent, const glm::vec3& pos);
@@ -87,7 +97,13 @@ class NavigationWorld {
 
   Engine* engine_ = nullptr;
   std::uint64_t hook_ = 0;
-  NavMesh mesh_;
+  std::shared_ptr<const NavMesh> mesh_;  // never null: an empty mesh when none is installed
+  struct KeptMesh {
+    std::string sources;  // the build's inputs, byte for byte
+    std::shared_ptr<const NavMesh> mesh;
+  };
+  std::vector<KeptMesh> kept_;  // oldest first
+  int reusedBuilds_ = 0;
   struct QueryDeleter { void operator()(dtNavMeshQuery* q) const; };
   struct CrowdDeleter { void operator()(dtCrowd* c) const; };
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
