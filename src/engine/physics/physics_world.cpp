@@ -329,8 +329,10 @@ int PhysicsWorld::Overlap(const WorldShape& shape, Collider** results, int size,
     const auto layer = static_cast<std::uint32_t>(p.object->Layer());
     return (layer < 32u) & (((mask >> (layer & 31u)) & 1u) != 0) & (!p.trigger | triggers);
   };
+  // The layer and trigger test first: most candidates near a unit are map pieces on other layers,
+  // and their exact shape test is the costly part.
   auto accept = [&](std::uint32_t slot) {
-    return geometry::Overlap(shape, entries_[slot].shape) && wanted(probes_[slot]);
+    return wanted(probes_[slot]) && geometry::Overlap(shape, entries_[slot].shape);
   };
   auto key = [&](std::uint32_t slot) { return (std::uint64_t{probes_[slot].id} << 32) | slot; };
 
