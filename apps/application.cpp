@@ -168,6 +168,8 @@ int RunApplication(const std::vector<std::string>& args) {
     return 1;
   }
   eng.SetPrefs(std::move(prefs));
+  // Saves during play go to a writer thread, so that none waits for the disk inside a frame.
+  eng.Prefs()->StartBackgroundWrites();
 
   if (!o.demoScene) {
     RegisterMainScreen(eng);
@@ -198,6 +200,8 @@ int RunApplication(const std::vector<std::string>& args) {
 
   if (!o.headless) {
     const int status = RunWindow(eng, o, assetsDir, &capture);
+    // The quit waits for the writer's last commit, then writes what is left at once.
+    eng.Prefs()->StopBackgroundWrites();
     if (!eng.Prefs()->Flush()) {
       std::cerr << "caboose-siege: saving the player data failed (see the log above)\n";
       return 1;
@@ -211,6 +215,7 @@ int RunApplication(const std::vector<std::string>& args) {
   const HeadlessResult r = RunHeadless(eng, o.seconds, g_stop);
   // The end of --seconds and SIGINT/SIGTERM (which only set the flag) both quit normally.
   GameQuit();
+  eng.Prefs()->StopBackgroundWrites();
   if (!eng.Prefs()->Flush()) {
     std::cerr << "caboose-siege: saving the player data failed (see the log above)\n";
     return 1;
