@@ -73,6 +73,23 @@ NavigationWorld::NavigationWorld()
       filter_(std::make_unique<dtQueryFilter>()),
       byCrowdIndex_(MAX_AGENTS, nullptr) {}
 
+void NavigationWorld::SetCrowdCapacity(int places) {
+  places = std::clamp(places, 1, MAX_CROWD_PLACES);
+  if (places == crowdCapacity_) return;
+  crowdCapacity_ = places;
+  if (crowd_ && ActiveAgentCount() == 0) ResetCrowd();
+}
+
+bool NavigationWorld::Grow() {
+  const int needed = static_cast<int>(registered_.size()) + 1;
+  if (crowdCapacity_ >= MAX_CROWD_PLACES) return false;
+  crowdCapacity_ = std::min(MAX_CROWD_PLACES, std::max(2 * crowdCapacity_, needed));
+  Log::Warning(CATEGORY, "The crowd is full; it grows to " + std::to_string(crowdCapacity_) +
+                             " places and its agents are placed anew");
+  Install(mesh_);
+  return true;
+}
+
 NavigationWorld::~NavigationWorld() {
   if (engine_ && hook_) engine_->RemoveFrameHook(hook_);
   for (NavMeshAgent* agent : registered_) {
@@ -127,7 +144,10 @@ void NavigationWorld::Install(std::shared_ptr<const NavMesh> mesh) {
     for (NavMeshAgent* agent : registered_) agent->hasPath_ = false;
     return;
   }
+  // Room for every agent there is, so that placing them cannot fill the crowd.
+  crowdCapacity_ = std::clamp(static_cast<int>(registered_.size()), crowdCapacity_, MAX_CROWD_PLACES);
   ResetCrowd();
+  installing_ = true;
   for (NavMeshAgent* agent : registered_) {
     const bool hadPath = agent->hasPath_;
     agent->hasPath_ = false;
@@ -138,16 +158,18 @@ void NavigationWorld::Install(std::shared_ptr<const NavMesh> mesh) {
     }
     if (hadPath) agent->Plan(agent->destination_, false);
   }
+  installing_ = false;
 }
 
 void NavigationWorld::Clear() { SetNavMesh(NavMesh{}); }
 
 void NavigationWorld::ResetCrowd() {
+  byCrowdIndex_.assign(static_cast<std::size_t>(crowdCapacity_), nullptr);
   query_.reset(dtAllocNavMeshQuery());
   crowd_.reset(dtAllocCrowd());
   const float maxRadius = std::max(1.f, 2.f * mesh_->Settings().agentRadius);
   if (!query_ || dtStatusFailed(query_->init(mesh_->Detour(), QUERY_NODES)) || !crowd_ ||
-      !crowd_->init(MAX_AGENTS, maxRadius, mesh_->Detour())) {
+      !crowd_->init(crowdCapacity_, maxRadius, mesh_->Detour())) {
     Log::Error(CATEGORY, "Navigation could not set up its crowd: out of memory");
     crowd_.reset();
     query_.reset();
@@ -250,8 +272,10 @@ bool NavigationWorld::Place(NavMeshAgent& agent, const glm::vec3& pos) {
   agent.FillParams(params);
   const int idx = crowd_->addAgent(&nearest.x, &params);
   if (idx < 0) {
+    // Growing places every registered agent again, this one included.
+    if (!installing_ && Grow()) return agent.crowdIndex_ >= 0;
     Log::Error(CATEGORY, "NavMeshAgent '" + agent.GetGameObject().Name() + "' cannot join the crowd: all " +
-                             std::to_string(MAX_AGENTS) + " places are taken");
+                             std::to_string(crowdCapacity_) + " places are taken");
     return false;
   }
   const dtCrowdAgent* ag = crowd_->getAgent(idx);

@@ -39,7 +39,8 @@ enum class NavMeshPathStatus : std::uint8_t {
 
 class NavigationWorld {
  public:
-  static constexpr int MAX_AGENTS = 512;
+  static constexpr int MAX_AGENTS = 512;  // the crowd's places until told otherwise
+  static constexpr int MAX_CROWD_PLACES = 8192;
   static constexpr int MAX_PATH_POLYGONS = 255;  // the crowd's corridor capacity
   static constexpr int QUERY_NODES = 4096;
   static constexpr std::size_t KEPT_MESHES = 32;
@@ -79,6 +80,13 @@ class NavigationWorld {
   // directly). Does nothing for dt <= 0.
   void Update(float dt);
 
+  // Places in the crowd (each costs a little every step, taken or not): the game sizes it to the
+  // coming battle. Applied at once while no agent is in the crowd, else at the next navmesh
+  // install. A crowd that fills up anyway grows to twice its places, re-adding its agents as an
+  // install does (with a warning).
+  void SetCrowdCapacity(int places);
+  int CrowdCapacity() const { return crowdCapacity_; }
+
   // Agents enabled in this world, and how many of them stand on the mesh.
   int RegisteredAgentCount() const { return static_cast<int>(registered_.size()); }
   int ActiveAgentCount() const;
@@ -90,6 +98,7 @@ class NavigationWorld {
   void Unregister(NavMeshAgent& agent);
   void Install(std::shared_ptr<const NavMesh> mesh);
   void ResetCrowd();
+  bool Grow();
   // Adds the agent to the crowd at pos (snapped to the mesh); false if no mesh is near.
   bool Place(NavMeshAgent& agent, const glm::vec3& pos);
   void Remove(NavMeshAgent& agent);
@@ -112,6 +121,8 @@ class NavigationWorld {
   glm::vec3 searchExtents_{2.f, 4.f, 2.f};
   std::vector<NavMeshAgent*> registered_;  // in enable order; removed on disable
   std::vector<NavMeshAgent*> byCrowdIndex_;
+  int crowdCapacity_ = MAX_AGENTS;
+  bool installing_ = false;
 };
 
 }  // namespace engine
