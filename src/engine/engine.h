@@ -149,6 +149,10 @@ class Engine {
   // Object table (Handle resolution).
   Object* Resolve(ObjectId id) const;
 
+  // How many times an object's layer was changed so far.
+  std::uint64_t LayerChanges() const { return layerChanges_; }
+  void NoteLayerChange() { ++layerChanges_; }
+
  private:
   friend class Object;
   friend class Component;
@@ -210,6 +214,7 @@ class Engine {
   std::unordered_map<std::type_index, std::size_t> serviceIndex_;
   std::vector<std::shared_ptr<void>> services_;
   bool tearingDown_ = false;
+  std::uint64_t layerChanges_ = 0;
 };
 
 // Shorthands for the object's own engine.

@@ -19,6 +19,8 @@ constexpr float LISTING_MARGIN = 0.4f;
 
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+std::uint32_t LayerBit(int layer) { return layer >= 0 && layer < 32 ? std::uint32_t{1} << layer : 0u; }
+
 void ReportBadQuery() {
   Log::Error("physics", "Physics query ignored: a position, direction or size is not a number, or a size is negative");
 }
@@ -123,6 +125,7 @@ void PhysicsWorld::Register(Collider& c) {
     entries_.emplace_back();
     hot_.emplace_back();
     probes_.emplace_back();
+    layerBits_.emplace_back();
   }
   c.body_ = FindBody(c);
   Entry& e = entries_[slot];
@@ -136,6 +139,7 @@ void PhysicsWorld::Register(Collider& c) {
   p.id = e.id;
   p.type = c.type_;
   p.trigger = e.trigger;
+  layerBits_[slot] = LayerBit(c.GetGameObject().Layer());
   c.slot_ = static_cast<std::int32_t>(slot);
   ++liveCount_;
   SyncEntry(slot);
@@ -148,6 +152,7 @@ void PhysicsWorld::Unregister(Collider& c, bool notify) {
   entries_[slot].collider = nullptr;
   entries_[slot].body = nullptr;
   probes_[slot] = Probe{};
+  layerBits_[slot] = 0;
   c.slot_ = -1;
   --liveCount_;
   freeSlots_.push_back(slot);
@@ -322,18 +327,14 @@ bool PhysicsWorld::QueryPrologue(const void* results, int size) {
 int PhysicsWorld::Overlap(const WorldShape& shape, Collider** results, int size, int layerMask,
                           QueryTriggerInteraction q) {
   if (!QueryPrologue(results, size)) return 0;
+  RefreshLayerBits();
   const Bounds query = shape.GetBounds();
   const bool triggers = HitsTriggers(q);
   const auto mask = static_cast<std::uint32_t>(layerMask);
-  auto wanted = [&](const Probe& p) {
-    const auto layer = static_cast<std::uint32_t>(p.object->Layer());
-    return (layer < 32u) & (((mask >> (layer & 31u)) & 1u) != 0) & (!p.trigger | triggers);
-  };
+  auto wanted = [&](std::uint32_t slot) { return OnMask(slot, mask) & (!probes_[slot].trigger | triggers); };
   // The layer and trigger test first: most candidates near a unit are map pieces on other layers,
   // and their exact shape test is the costly part.
-  auto accept = [&](std::uint32_t slot) {
-    return wanted(probes_[slot]) && geometry::Overlap(shape, entries_[slot].shape);
-  };
+  auto accept = [&](std::uint32_t slot) { return wanted(slot) && geometry::Overlap(shape, entries_[slot].shape); };
   auto key = [&](std::uint32_t slot) { return (std::uint64_t{probes_[slot].id} << 32) | slot; };
 
   hits_.clear();
@@ -360,7 +361,7 @@ int PhysicsWorld::Overlap(const WorldShape& shape, Collider** results, int size,
         if (p.type == ShapeType::Sphere) {
           const glm::vec3 d = p.center - shape.center;
           const float rr = p.radius + shape.radius;
-          keep = (glm::dot(d, d) <= rr * rr) & wanted(p);
+          keep = (glm::dot(d, d) <= rr * rr) & wanted(slot);
         } else {
           keep = accept(slot);
         }
@@ -470,13 +471,16 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
   const float len = glm::length(direction);
   if (len < 1e-8f || !(maxDistance > 0.f)) return false;
   if (autoSync_) SyncTransforms();
+  RefreshLayerBits();
   const glm::vec3 dir = direction / len;
   const bool triggers = HitsTriggers(q);
+  const auto mask = static_cast<std::uint32_t>(layerMask);
   float best = maxDistance;
   std::uint32_t bestId = 0;
   ShapeRayHit bestHit;
   Collider* bestCollider = nullptr;
   WalkRay(origin, dir, maxDistance, &best, [&](std::uint32_t slot) {
+    if (!OnMask(slot, mask)) return;
     const Entry& e = entries_[slot];
     if (e.trigger && !triggers) return;
     if (!LayerMask::Contains(layerMask, e.collider->GetGameObject().Layer())) return;
@@ -496,6 +500,44 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
   return true;
 }
 
+void PhysicsWorld::RefreshLayerBits() {
+  const std::uint64_t now = engine_ ? engine_->LayerChanges() : 0;
+  if (now == layerBitsAt_) return;
+  layerBitsAt_ = now;
+  for (std::uint32_t slot = 0; slot < entries_.size(); ++slot) {
+    const Entry& e = entries_[slot];
+    layerBits_[slot] = e.collider ? LayerBit(e.collider->GetGameObject().Layer()) : 0u;
+  }
+}
+
+bool PhysicsWorld::RaycastAny(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, int layerMask,
+                              QueryTriggerInteraction q) {
+  if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance)) {
+    ReportBadQuery();
+    return false;
+  }
+  const float len = glm::length(direction);
+  if (len < 1e-8f || !(maxDistance > 0.f)) return false;
+  if (autoSync_) SyncTransforms();
+  RefreshLayerBits();
+  const glm::vec3 dir = direction / len;
+  const bool triggers = HitsTriggers(q);
+  const auto mask = static_cast<std::uint32_t>(layerMask);
+  bool found = false;
+  float stop = maxDistance;  // the walk ends after the cell of the first hit
+  WalkRay(origin, dir, maxDistance, &stop, [&](std::uint32_t slot) {
+    if (found || !OnMask(slot, mask)) return;
+    const Entry& e = entries_[slot];
+    if (e.trigger && !triggers) return;
+    if (!LayerMask::Contains(layerMask, e.collider->GetGameObject().Layer())) return;
+    ShapeRayHit h;
+    if (!geometry::Raycast(e.shape, origin, dir, maxDistance, h)) return;
+    found = true;
+    stop = -INFINITE_DISTANCE;
+  });
+  return found;
+}
+
 int PhysicsWorld::RaycastNonAlloc(const glm::vec3& origin, const glm::vec3& direction, RaycastHit* results, int size,
                                   float maxDistance, int layerMask, QueryTriggerInteraction q) {
   if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance)) {
@@ -505,10 +547,13 @@ int PhysicsWorld::RaycastNonAlloc(const glm::vec3& origin, const glm::vec3& dire
   if (!QueryPrologue(results, size)) return 0;
   const float len = glm::length(direction);
   if (len < 1e-8f || !(maxDistance > 0.f)) return 0;
+  RefreshLayerBits();
   const glm::vec3 dir = direction / len;
   const bool triggers = HitsTriggers(q);
+  const auto mask = static_cast<std::uint32_t>(layerMask);
   rayHits_.clear();
   WalkRay(origin, dir, maxDistance, nullptr, [&](std::uint32_t slot) {
+    if (!OnMask(slot, mask)) return;
     const Entry& e = entries_[slot];
     if (e.trigger && !triggers) return;
     if (!LayerMask::Contains(layerMask, e.collider->GetGameObject().Layer())) return;
@@ -537,7 +582,7 @@ std::size_t PhysicsWorld::ReservedBytes() const {
          candidates_.capacity() * sizeof(std::uint32_t) + rayHits_.capacity() * sizeof(RayCandidate) +
          sweptBodies_.capacity() * sizeof(Rigidbody*) + scratchColliders_.capacity() * sizeof(Collider*) +
          (contacts_.capacity() + found_.capacity() + merged_.capacity() + pendingExits_.capacity()) * sizeof(Contact) +
-         pendingEnters_.capacity() * sizeof(std::uint64_t);
+         pendingEnters_.capacity() * sizeof(std::uint64_t) + layerBits_.capacity() * sizeof(std::uint32_t);
 }
 
 }  // namespace engine

@@ -95,6 +95,9 @@ class PhysicsWorld {
   // --- queries -------------------------------------------------------------------------------
   bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, int layerMask, RaycastHit& hit,
                QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+  // Whether Raycast would hit anything, without finding the nearest hit: it stops at the first.
+  bool RaycastAny(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, int layerMask,
+                  QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
   int RaycastNonAlloc(const glm::vec3& origin, const glm::vec3& direction, RaycastHit* results, int size,
                       float maxDistance = INFINITE_DISTANCE, int layerMask = LayerMask::EVERYTHING,
                       QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
@@ -176,6 +179,9 @@ class PhysicsWorld {
   void Unplace(std::uint32_t slot);
   void EncapsulateWorld(const Bounds& b);
   std::uint32_t NextStamp();
+  // Brings layerBits_ up to date after objects changed layer (Engine::LayerChanges).
+  void RefreshLayerBits();
+  bool OnMask(std::uint32_t slot, std::uint32_t mask) const { return (layerBits_[slot] & mask) != 0; }
   bool Touching(const Entry& x, const Entry& y) const;
   void FindContacts();
   void ProcessContacts();
@@ -210,6 +216,11 @@ class PhysicsWorld {
   std::uint32_t stamp_ = 0;
   Bounds worldBounds_;
   bool hasWorldBounds_ = false;
+
+  // Per slot, 1 << its object's layer (0 for a layer outside 0-31 or an empty slot), so that
+  // queries sort candidates by layer without reading their objects.
+  std::vector<std::uint32_t> layerBits_;
+  std::uint64_t layerBitsAt_ = 0;  // Engine::LayerChanges when they were last read
 
   std::vector<std::uint64_t> hits_;  // overlap results as id << 32 | slot
   std::vector<std::uint32_t> candidates_;

@@ -328,3 +328,42 @@ TEST_F(PhysicsTest, SteadyStateQueriesAndStepsHoldNoMoreMemory) {
   cycle(200);
   EXPECT_EQ(World().ReservedBytes(), warmed);
 }
+
+// RaycastAny answers as Raycast does, for a mask of few colliders and one of many, and queries
+// follow objects that change layer.
+TEST_F(PhysicsTest, RaycastAnyAgreesWithRaycastAndQueriesFollowLayerChanges) {
+  constexpr int WALL = 9;
+  constexpr int UNIT = 7;
+  auto* wall = Box("wall", {0, 0, 10}, {8, 2, 1}, WALL);
+  Box("trigger wall", {0, 0, -10}, {8, 2, 1}, WALL, true);
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> pos(-20.f, 20.f), angle(0.f, 6.2831853f), range(0.5f, 30.f);
+  for (int i = 0; i < 60; ++i) Sphere("unit", {pos(rng), 0, pos(rng)}, 0.5f, UNIT);
+  eng.Step(0.02f);
+  for (int mask : {1 << WALL, (1 << WALL) | (1 << UNIT)}) {
+    for (int i = 0; i < 300; ++i) {
+      const glm::vec3 from{pos(rng), 0, pos(rng)};
+      const float a = angle(rng);
+      const glm::vec3 dir{std::cos(a), 0, std::sin(a)};
+      const float length = range(rng);
+      for (auto q : {QueryTriggerInteraction::UseGlobal, QueryTriggerInteraction::Ignore}) {
+        RaycastHit hit;
+        ASSERT_EQ(World().RaycastAny(from, dir, length, mask, q), World().Raycast(from, dir, length, mask, hit, q))
+            << "mask " << mask << " ray " << i;
+      }
+    }
+  }
+
+  ASSERT_TRUE(World().RaycastAny({0, 0, 0}, {0, 0, 1}, 20, 1 << WALL));
+  wall->GetGameObject().SetLayer(UNIT);
+  EXPECT_FALSE(World().RaycastAny({0, 0, 0}, {0, 0, 1}, 20, 1 << WALL)) << "left the layer";
+  EXPECT_THAT(SphereNames({0, 0, 10}, 0.1f, 1 << UNIT), ElementsAre("wall"));
+  wall->GetGameObject().SetLayer(WALL);
+  EXPECT_THAT(SphereNames({0, 0, 10}, 0.1f, 1 << UNIT), IsEmpty());
+  wall->SetEnabled(false);
+  EXPECT_FALSE(World().RaycastAny({0, 0, 0}, {0, 0, 1}, 20, 1 << WALL)) << "left the world";
+  Box("new wall", {0, 0, 5}, {8, 2, 1}, WALL);
+  EXPECT_TRUE(World().RaycastAny({0, 0, 0}, {0, 0, 1}, 20, 1 << WALL)) << "a newcomer";
+  EXPECT_FALSE(World().RaycastAny({0, 0, 0}, {0, 0, 1}, 4, 1 << WALL)) << "beyond the ray's length";
+  EXPECT_FALSE(World().RaycastAny({0, 0, 0}, {0, 0, 0}, 20, 1 << WALL)) << "no direction";
+}
