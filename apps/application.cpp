@@ -1,4 +1,5 @@
 #include "application.h"
+#include "frame_log.h"
 #include "sim_command.h"
 
 #include <atomic>
@@ -70,6 +71,19 @@ int RunWindow(engine::Engine& eng, const LaunchOptions& o, const std::filesystem
   frontend::WindowOptions wo;
   wo.capture = capture;
   wo.quitRequested = [] { return g_stop.load(); };
+  FrameLog frameLog;
+  if (!o.frameLog.empty()) {
+    if (!frameLog.Open(o.frameLog)) {
+      std::cerr << "caboose-siege: the frame log " << o.frameLog.string() << " cannot be written\n";
+      return 1;
+    }
+    // Frames as fast as they can be drawn: the benchmark measures the renderer, not the display.
+    wo.vsync = false;
+    wo.quitRequested = [&frameLog] {
+      frameLog.Frame();
+      return g_stop.load();
+    };
+  }
   wo.width = o.windowWidth;
   wo.height = o.windowHeight;
   wo.seconds = o.seconds;

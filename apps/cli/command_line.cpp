@@ -68,6 +68,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, const std::st
   // The testers' scripted clicks and screenshots (README, Testing); not for players.
   std::string script;
   cli.add_option("--script", script)->group("");
+  // The render benchmark's measurements (bench/render_bench.sh); not for players.
+  std::string frameLog;
+  cli.add_option("--frame-log", frameLog)->group("");
 
   // The designers' balance tool; it takes only its own options.
   SimOptions sim;
@@ -119,7 +122,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, const std::st
   const std::pair<const CLI::App*, std::pair<const char*, const std::string*>> textOptions[] = {
       {&cli, {"--data-dir", &dataDir}},     {&cli, {"--config", &config}},         {&cli, {"--assets", &assets}},
       {&cli, {"--window", &window}},        {&cli, {"--screenshot", &screenshot}}, {&cli, {"--script", &script}},
-      {simCmd, {"--assets", &simAssets}}};
+      {&cli, {"--frame-log", &frameLog}},   {simCmd, {"--assets", &simAssets}}};
   for (const auto& [app, option] : textOptions) {
     if (app->get_option(option.first)->count() > 0 && option.second->empty()) {
       return usage(std::string(option.first) + ": expected a value, got an empty text");
@@ -146,6 +149,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, const std::st
     }
   }
   if (!screenshot.empty() && o.headless) return usage("--screenshot needs the window (not --headless)");
+  if (!frameLog.empty() && o.headless) return usage("--frame-log needs the window (not --headless)");
+  o.frameLog = frameLog;
   o.screenshot = screenshot;
   o.dataDir = dataDir;
   o.configFile = config;

@@ -37,6 +37,7 @@ struct LaunchOptions {
   std::optional<std::uint64_t> seed;
   double speed = 1;                    // --speed X: the engine's tester speed
   std::filesystem::path script;        // hidden --script FILE: a tester's timed actions
+  std::filesystem::path frameLog;      // hidden --frame-log FILE: each frame's time, vsync off (render benchmark)
   std::optional<SimOptions> sim;       // set when the sim subcommand was given
 };
 
