@@ -1,6 +1,7 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
 
@@ -100,7 +101,8 @@ void PhysicsWorld::SetCellSize(float cellSize) {
     Log::Error("physics", "Physics grid cell size must be a positive number, got " + std::to_string(cellSize));
     return;
   }
-  grid_ = SpatialGrid(cellSize);
+  cellSize_ = cellSize;
+  for (auto& g : grids_) g.reset();
   oversized_.clear();
   for (std::uint32_t slot = 0; slot < entries_.size(); ++slot) {
     Entry& e = entries_[slot];
@@ -264,15 +266,17 @@ void PhysicsWorld::Place(std::uint32_t slot, const Bounds& b) {
   e.finite = true;
   EncapsulateWorld(b);
   // The grid lists a slightly larger box, so that a unit walking a little stays where it is listed.
-  if (e.inGrid && e.listed.min.x <= b.min.x && e.listed.min.z <= b.min.z && e.listed.max.x >= b.max.x &&
-      e.listed.max.z >= b.max.z) {
+  const int layer = GridIndex(layerBits_[slot]);
+  if (e.inGrid && e.gridLayer == layer && e.listed.min.x <= b.min.x && e.listed.min.z <= b.min.z &&
+      e.listed.max.x >= b.max.x && e.listed.max.z >= b.max.z) {
     return;
   }
+  SpatialGrid& grid = GridOf(layer);
   const Bounds fat{b.min - glm::vec3(LISTING_MARGIN), b.max + glm::vec3(LISTING_MARGIN)};
-  const CellRange r = grid_.RangeOf(fat);
-  if (grid_.IsOversized(r)) {
+  const CellRange r = grid.RangeOf(fat);
+  if (grid.IsOversized(r)) {
     if (e.inGrid) {
-      grid_.Remove(slot, e.cells);
+      GridOf(e.gridLayer).Remove(slot, e.cells);
       e.inGrid = false;
     }
     if (!e.oversized) {
@@ -284,21 +288,32 @@ void PhysicsWorld::Place(std::uint32_t slot, const Bounds& b) {
       std::erase(oversized_, slot);
       e.oversized = false;
     }
-    if (!e.inGrid || !(r == e.cells)) {
-      if (e.inGrid) grid_.Remove(slot, e.cells);
-      grid_.Insert(slot, r, fat);
+    if (!e.inGrid || e.gridLayer != layer || !(r == e.cells)) {
+      if (e.inGrid) GridOf(e.gridLayer).Remove(slot, e.cells);
+      grid.Insert(slot, r, fat);
       e.cells = r;
       e.inGrid = true;
+      e.gridLayer = static_cast<std::uint8_t>(layer);
     } else {
-      grid_.Update(slot, r, fat);
+      grid.Update(slot, r, fat);
     }
     e.listed = fat;
   }
 }
 
+SpatialGrid& PhysicsWorld::GridOf(int layerIndex) {
+  auto& g = grids_[static_cast<std::size_t>(layerIndex)];
+  if (!g) g = std::make_unique<SpatialGrid>(cellSize_);
+  return *g;
+}
+
+int PhysicsWorld::GridIndex(std::uint32_t layerBit) {
+  return layerBit ? std::countr_zero(layerBit) : NO_LAYER_GRID;
+}
+
 void PhysicsWorld::Unplace(std::uint32_t slot) {
   Entry& e = entries_[slot];
-  if (e.inGrid) grid_.Remove(slot, e.cells);
+  if (e.inGrid) GridOf(e.gridLayer).Remove(slot, e.cells);
   if (e.oversized) std::erase(oversized_, slot);
   e.inGrid = false;
   e.oversized = false;
@@ -343,12 +358,8 @@ int PhysicsWorld::Overlap(const WorldShape& shape, Collider** results, int size,
   for (std::uint32_t slot : oversized_) {
     if (hot_[slot].bounds.Intersects(query) && accept(slot)) hits_.push_back(key(slot));
   }
-  const std::ptrdiff_t found = grid_.CollectOverlapping(query, candidates_);
-  if (found < 0) {
-    for (std::uint32_t slot = 0; slot < entries_.size(); ++slot) {
-      if (entries_[slot].inGrid && hot_[slot].bounds.Intersects(query) && accept(slot)) hits_.push_back(key(slot));
-    }
-  } else if (found > 0) {
+  // The candidates of one layer's grid, added to hits_.
+  auto absorb = [&](std::ptrdiff_t found) {
     std::size_t n = hits_.size();
     hits_.resize(n + static_cast<std::size_t>(found));
     if (shape.type == ShapeType::Sphere) {
@@ -376,6 +387,19 @@ int PhysicsWorld::Overlap(const WorldShape& shape, Collider** results, int size,
       }
     }
     hits_.resize(n);
+  };
+  for (std::uint32_t layers = mask; layers != 0; layers &= layers - 1) {
+    const SpatialGrid* grid = grids_[static_cast<std::size_t>(std::countr_zero(layers))].get();
+    if (!grid) continue;
+    const std::ptrdiff_t found = grid->CollectOverlapping(query, candidates_);
+    if (found < 0) {
+      // Too wide for the grids (all of them alike): every listed collider.
+      for (std::uint32_t slot = 0; slot < entries_.size(); ++slot) {
+        if (entries_[slot].inGrid && hot_[slot].bounds.Intersects(query) && accept(slot)) hits_.push_back(key(slot));
+      }
+      break;
+    }
+    if (found > 0) absorb(found);
   }
   std::sort(hits_.begin(), hits_.end());
   const int n = std::min(size, static_cast<int>(hits_.size()));
@@ -415,7 +439,7 @@ int PhysicsWorld::OverlapBoxNonAlloc(const glm::vec3& center, const glm::vec3& h
 
 template <class Visit>
 void PhysicsWorld::WalkRay(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, const float* best,
-                           Visit&& visit) {
+                           std::uint32_t mask, Visit&& visit) {
   const std::uint32_t st = NextStamp();
   auto consider = [&](std::uint32_t slot) {
     Hot& h = hot_[slot];
@@ -431,10 +455,10 @@ void PhysicsWorld::WalkRay(const glm::vec3& origin, const glm::vec3& dir, float 
   area.max += glm::vec3(1e-3f);
   if (!ClipRay(area, origin, dir, t0, t1)) return;
 
-  // Cell by cell along the ray's ground projection; stop past the nearest hit so far.
-  const float cs = grid_.CellSize();
+  // Cell by cell along the ray's ground projection, in the grid of each layer asked for; stop past
+  // the nearest hit so far.
+  const float cs = cellSize_;
   const glm::vec3 p = origin + dir * t0;
-  std::int64_t cx = grid_.CellOf(p.x), cz = grid_.CellOf(p.z);
   const int stepX = dir.x > 0 ? 1 : (dir.x < 0 ? -1 : 0);
   const int stepZ = dir.z > 0 ? 1 : (dir.z < 0 ? -1 : 0);
   auto boundaryT = [&](std::int64_t c, int step, float o, float d) {
@@ -442,22 +466,27 @@ void PhysicsWorld::WalkRay(const glm::vec3& origin, const glm::vec3& dir, float 
     const double edge = static_cast<double>(step > 0 ? c + 1 : c) * cs;
     return static_cast<float>((edge - o) / d);
   };
-  float tMaxX = boundaryT(cx, stepX, origin.x, dir.x);
-  float tMaxZ = boundaryT(cz, stepZ, origin.z, dir.z);
   const float tDeltaX = stepX ? cs / std::abs(dir.x) : INFINITE_DISTANCE;
   const float tDeltaZ = stepZ ? cs / std::abs(dir.z) : INFINITE_DISTANCE;
   const std::int64_t maxCells = 4 * (static_cast<std::int64_t>((t1 - t0) / cs) + 2);
-  for (std::int64_t n = 0; n < maxCells; ++n) {
-    for (const GridItem& item : grid_.Bucket(cx, cz)) consider(item.slot);
-    const float tNext = std::min(tMaxX, tMaxZ);
-    const float limit = best ? std::min(t1, *best) : t1;
-    if (!(tNext <= limit)) break;
-    if (tMaxX < tMaxZ) {
-      cx += stepX;
-      tMaxX += tDeltaX;
-    } else {
-      cz += stepZ;
-      tMaxZ += tDeltaZ;
+  for (std::uint32_t layers = mask; layers != 0; layers &= layers - 1) {
+    const SpatialGrid* grid = grids_[static_cast<std::size_t>(std::countr_zero(layers))].get();
+    if (!grid) continue;
+    std::int64_t cx = grid->CellOf(p.x), cz = grid->CellOf(p.z);
+    float tMaxX = boundaryT(cx, stepX, origin.x, dir.x);
+    float tMaxZ = boundaryT(cz, stepZ, origin.z, dir.z);
+    for (std::int64_t n = 0; n < maxCells; ++n) {
+      for (const GridItem& item : grid->Bucket(cx, cz)) consider(item.slot);
+      const float tNext = std::min(tMaxX, tMaxZ);
+      const float limit = best ? std::min(t1, *best) : t1;
+      if (!(tNext <= limit)) break;
+      if (tMaxX < tMaxZ) {
+        cx += stepX;
+        tMaxX += tDeltaX;
+      } else {
+        cz += stepZ;
+        tMaxZ += tDeltaZ;
+      }
     }
   }
 }
@@ -479,7 +508,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
   std::uint32_t bestId = 0;
   ShapeRayHit bestHit;
   Collider* bestCollider = nullptr;
-  WalkRay(origin, dir, maxDistance, &best, [&](std::uint32_t slot) {
+  WalkRay(origin, dir, maxDistance, &best, mask, [&](std::uint32_t slot) {
     if (!OnMask(slot, mask)) return;
     const Entry& e = entries_[slot];
     if (e.trigger && !triggers) return;
@@ -505,8 +534,17 @@ void PhysicsWorld::RefreshLayerBits() {
   if (now == layerBitsAt_) return;
   layerBitsAt_ = now;
   for (std::uint32_t slot = 0; slot < entries_.size(); ++slot) {
-    const Entry& e = entries_[slot];
-    layerBits_[slot] = e.collider ? LayerBit(e.collider->GetGameObject().Layer()) : 0u;
+    Entry& e = entries_[slot];
+    const std::uint32_t bit = e.collider ? LayerBit(e.collider->GetGameObject().Layer()) : 0u;
+    if (bit == layerBits_[slot]) continue;
+    layerBits_[slot] = bit;
+    // Listed in its new layer's grid at once, in the same cells.
+    if (e.inGrid) {
+      GridOf(e.gridLayer).Remove(slot, e.cells);
+      const int layer = GridIndex(bit);
+      GridOf(layer).Insert(slot, e.cells, e.listed);
+      e.gridLayer = static_cast<std::uint8_t>(layer);
+    }
   }
 }
 
@@ -525,7 +563,7 @@ bool PhysicsWorld::RaycastAny(const glm::vec3& origin, const glm::vec3& directio
   const auto mask = static_cast<std::uint32_t>(layerMask);
   bool found = false;
   float stop = maxDistance;  // the walk ends after the cell of the first hit
-  WalkRay(origin, dir, maxDistance, &stop, [&](std::uint32_t slot) {
+  WalkRay(origin, dir, maxDistance, &stop, mask, [&](std::uint32_t slot) {
     if (found || !OnMask(slot, mask)) return;
     const Entry& e = entries_[slot];
     if (e.trigger && !triggers) return;
@@ -552,7 +590,7 @@ int PhysicsWorld::RaycastNonAlloc(const glm::vec3& origin, const glm::vec3& dire
   const bool triggers = HitsTriggers(q);
   const auto mask = static_cast<std::uint32_t>(layerMask);
   rayHits_.clear();
-  WalkRay(origin, dir, maxDistance, nullptr, [&](std::uint32_t slot) {
+  WalkRay(origin, dir, maxDistance, nullptr, mask, [&](std::uint32_t slot) {
     if (!OnMask(slot, mask)) return;
     const Entry& e = entries_[slot];
     if (e.trigger && !triggers) return;
@@ -576,7 +614,9 @@ int PhysicsWorld::RaycastNonAlloc(const glm::vec3& origin, const glm::vec3& dire
 }
 
 std::size_t PhysicsWorld::ReservedBytes() const {
-  return grid_.ReservedBytes() + entries_.capacity() * sizeof(Entry) + hot_.capacity() * sizeof(Hot) +
+  std::size_t grids = 0;
+  for (const auto& g : grids_) grids += g ? g->ReservedBytes() : 0;
+  return grids + entries_.capacity() * sizeof(Entry) + hot_.capacity() * sizeof(Hot) +
          probes_.capacity() * sizeof(Probe) + freeSlots_.capacity() * sizeof(std::uint32_t) +
          oversized_.capacity() * sizeof(std::uint32_t) + hits_.capacity() * sizeof(std::uint64_t) +
          candidates_.capacity() * sizeof(std::uint32_t) + rayHits_.capacity() * sizeof(RayCandidate) +

@@ -37,9 +37,11 @@
 // Moves through Rigidbody::MovePosition are swept from where the body was: a collider that
 // crossed another during the step touches it in that step (exactly for spheres, in steps of half
 // their thickness for capsules and boxes), and leaves it at the next one.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -83,7 +85,7 @@ class PhysicsWorld {
   static PhysicsWorld& Current();
 
   // --- settings ------------------------------------------------------------------------------
-  float CellSize() const { return grid_.CellSize(); }
+  float CellSize() const { return cellSize_; }
   // Rebuilds the grid; a size that is not a positive finite number is refused with an error.
   void SetCellSize(float cellSize);
   // Whether queries with QueryTriggerInteraction::UseGlobal return triggers (default true).
@@ -136,6 +138,7 @@ class PhysicsWorld {
     bool inGrid = false;
     bool oversized = false;
     bool finite = true;
+    std::uint8_t gridLayer = 0;  // the grid it is listed in, while inGrid
     std::uint32_t poseVersion = 0;  // the Transform's WorldVersion the shape was computed from
     WorldShape shape;
     glm::vec3 sweep{0.f};  // how far its body moved through MovePosition since the last step
@@ -197,11 +200,20 @@ class PhysicsWorld {
     return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && queriesHitTriggers_);
   }
   template <class Visit>
-  void WalkRay(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, const float* best, Visit&& visit);
+  void WalkRay(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, const float* best,
+               std::uint32_t mask, Visit&& visit);
+  SpatialGrid& GridOf(int layerIndex);
+  // The grid of a layer bit: the layer's number, or NO_LAYER_GRID for none.
+  static int GridIndex(std::uint32_t layerBit);
 
   Engine* engine_ = nullptr;
   std::uint64_t hookId_ = 0;
-  SpatialGrid grid_{DEFAULT_CELL_SIZE};
+  // One grid per layer, made when the first collider on it comes: a query walks only the cells of
+  // the layers it asks for (a gun looking for zombies does not pass over the map's pieces). Trigger
+  // contacts look in all of them.
+  static constexpr int NO_LAYER_GRID = 32;  // objects on a layer outside 0-31
+  float cellSize_ = DEFAULT_CELL_SIZE;
+  std::array<std::unique_ptr<SpatialGrid>, NO_LAYER_GRID + 1> grids_;
   bool queriesHitTriggers_ = true;
   bool autoSync_ = false;
   bool simulating_ = false;

@@ -358,6 +358,9 @@ TEST_F(PhysicsTest, RaycastAnyAgreesWithRaycastAndQueriesFollowLayerChanges) {
   wall->GetGameObject().SetLayer(UNIT);
   EXPECT_FALSE(World().RaycastAny({0, 0, 0}, {0, 0, 1}, 20, 1 << WALL)) << "left the layer";
   EXPECT_THAT(SphereNames({0, 0, 10}, 0.1f, 1 << UNIT), ElementsAre("wall"));
+  RaycastHit hit;
+  ASSERT_TRUE(World().Raycast({0, 0, 11}, {0, 0, -1}, 1, 1 << UNIT, hit)) << "found on its new layer by rays too";
+  EXPECT_EQ(hit.collider, wall);
   wall->GetGameObject().SetLayer(WALL);
   EXPECT_THAT(SphereNames({0, 0, 10}, 0.1f, 1 << UNIT), IsEmpty());
   wall->SetEnabled(false);
