@@ -18,6 +18,12 @@ class PrefsStoreTest : public ::testing::Test {
     return store;
   }
   std::string Quoted(const std::filesystem::path& p) const { return "\"" + p.string() + "\""; }
+  // Makes SQLite fail any transaction that writes the entry "poison" ("injected failure").
+  void RefusePoison() {
+    RawExec(file,
+            "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'poison' "
+            "BEGIN SELECT RAISE(ABORT, 'injected failure'); END;");
+  }
 
   ScratchDir dir;
   std::filesystem::path file = dir / "data" / "prefs.sqlite3";  // the folder does not exist yet
@@ -332,9 +338,7 @@ TEST_F(PrefsStoreTest, FailedFlushRollsBackAndKeepsTheChanges) {
   ASSERT_TRUE(store->Flush());
 
   // Make SQLite fail in the middle of the transaction: "a" and "b" are written before "poison".
-  RawExec(file,
-          "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'poison' "
-          "BEGIN SELECT RAISE(ABORT, 'injected failure'); END;");
+  RefusePoison();
   store->SetInt("a", 1);
   store->SetInt("b", 2);
   store->SetInt("level", 2);
@@ -423,9 +427,7 @@ TEST_F(PrefsStoreTest, FailedBackgroundCommitIsReportedAndRetriedWithTheNextFlus
   auto store = OpenStore();
   store->SetInt("level", 1);
   ASSERT_TRUE(store->Flush());
-  RawExec(file,
-          "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'poison' "
-          "BEGIN SELECT RAISE(ABORT, 'injected failure'); END;");
+  RefusePoison();
   store->StartBackgroundWrites();
   store->SetInt("level", 2);
   store->SetString("poison", "x");

@@ -491,8 +491,8 @@ void PhysicsWorld::WalkRay(const glm::vec3& origin, const glm::vec3& dir, float 
   }
 }
 
-bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, int layerMask,
-                           RaycastHit& hit, QueryTriggerInteraction q) {
+bool PhysicsWorld::RayPrologue(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                               glm::vec3& dir) {
   if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance)) {
     ReportBadQuery();
     return false;
@@ -501,7 +501,20 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
   if (len < 1e-8f || !(maxDistance > 0.f)) return false;
   if (autoSync_) SyncTransforms();
   RefreshLayerBits();
-  const glm::vec3 dir = direction / len;
+  dir = direction / len;
+  return true;
+}
+
+bool PhysicsWorld::RayWants(std::uint32_t slot, int layerMask, bool triggers) const {
+  const Entry& e = entries_[slot];
+  if (!OnMask(slot, static_cast<std::uint32_t>(layerMask)) || (e.trigger && !triggers)) return false;
+  return LayerMask::Contains(layerMask, e.collider->GetGameObject().Layer());
+}
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, int layerMask,
+                           RaycastHit& hit, QueryTriggerInteraction q) {
+  glm::vec3 dir;
+  if (!RayPrologue(origin, direction, maxDistance, dir)) return false;
   const bool triggers = HitsTriggers(q);
   const auto mask = static_cast<std::uint32_t>(layerMask);
   float best = maxDistance;
@@ -509,10 +522,8 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
   ShapeRayHit bestHit;
   Collider* bestCollider = nullptr;
   WalkRay(origin, dir, maxDistance, &best, mask, [&](std::uint32_t slot) {
-    if (!OnMask(slot, mask)) return;
+    if (!RayWants(slot, layerMask, triggers)) return;
     const Entry& e = entries_[slot];
-    if (e.trigger && !triggers) return;
-    if (!LayerMask::Contains(layerMask, e.collider->GetGameObject().Layer())) return;
     ShapeRayHit h;
     if (!geometry::Raycast(e.shape, origin, dir, best, h)) return;
     if (bestCollider && (h.distance > best || (h.distance == best && e.id > bestId))) return;
@@ -550,26 +561,15 @@ void PhysicsWorld::RefreshLayerBits() {
 
 bool PhysicsWorld::RaycastAny(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, int layerMask,
                               QueryTriggerInteraction q) {
-  if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance)) {
-    ReportBadQuery();
-    return false;
-  }
-  const float len = glm::length(direction);
-  if (len < 1e-8f || !(maxDistance > 0.f)) return false;
-  if (autoSync_) SyncTransforms();
-  RefreshLayerBits();
-  const glm::vec3 dir = direction / len;
+  glm::vec3 dir;
+  if (!RayPrologue(origin, direction, maxDistance, dir)) return false;
   const bool triggers = HitsTriggers(q);
-  const auto mask = static_cast<std::uint32_t>(layerMask);
   bool found = false;
   float stop = maxDistance;  // the walk ends after the cell of the first hit
-  WalkRay(origin, dir, maxDistance, &stop, mask, [&](std::uint32_t slot) {
-    if (found || !OnMask(slot, mask)) return;
-    const Entry& e = entries_[slot];
-    if (e.trigger && !triggers) return;
-    if (!LayerMask::Contains(layerMask, e.collider->GetGameObject().Layer())) return;
+  WalkRay(origin, dir, maxDistance, &stop, static_cast<std::uint32_t>(layerMask), [&](std::uint32_t slot) {
+    if (found || !RayWants(slot, layerMask, triggers)) return;
     ShapeRayHit h;
-    if (!geometry::Raycast(e.shape, origin, dir, maxDistance, h)) return;
+    if (!geometry::Raycast(entries_[slot].shape, origin, dir, maxDistance, h)) return;
     found = true;
     stop = -INFINITE_DISTANCE;
   });
@@ -591,10 +591,8 @@ int PhysicsWorld::RaycastNonAlloc(const glm::vec3& origin, const glm::vec3& dire
   const auto mask = static_cast<std::uint32_t>(layerMask);
   rayHits_.clear();
   WalkRay(origin, dir, maxDistance, nullptr, mask, [&](std::uint32_t slot) {
-    if (!OnMask(slot, mask)) return;
+    if (!RayWants(slot, layerMask, triggers)) return;
     const Entry& e = entries_[slot];
-    if (e.trigger && !triggers) return;
-    if (!LayerMask::Contains(layerMask, e.collider->GetGameObject().Layer())) return;
     ShapeRayHit h;
     if (!geometry::Raycast(e.shape, origin, dir, maxDistance, h)) return;
     rayHits_.push_back({h.distance, e.id, slot, h.point, h.normal});

@@ -196,6 +196,11 @@ class PhysicsWorld {
 
   int Overlap(const WorldShape& query, Collider** results, int size, int layerMask, QueryTriggerInteraction q);
   bool QueryPrologue(const void* results, int size);
+  // Checks a ray (bad ones reported), brings the world up to date for it and gives its unit
+  // direction; false when it can hit nothing.
+  bool RayPrologue(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, glm::vec3& dir);
+  // Whether a collider met by a ray is one the query asks for (layer, trigger).
+  bool RayWants(std::uint32_t slot, int layerMask, bool triggers) const;
   bool HitsTriggers(QueryTriggerInteraction q) const {
     return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && queriesHitTriggers_);
   }
