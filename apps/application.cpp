@@ -1,4 +1,5 @@
 #include "application.h"
+#include "frame_log.h"
 #include "sim_command.h"
 
 #include <atomic>
@@ -85,12 +86,26 @@ int RunWindow(engine::Engine& eng, const LaunchOptions& o, const std::filesystem
   frontend::WindowOptions wo;
   wo.capture = capture;
   wo.quitRequested = [] { return g_stop.load(); };
+  FrameLog frameLog;
+  if (!o.frameLog.empty()) {
+    if (!frameLog.Open(o.frameLog)) {
+      std::cerr << "caboose-siege: the frame log " << o.frameLog.string() << " cannot be written\n";
+      return 1;
+    }
+    // Frames as fast as they can be drawn: the benchmark measures the renderer, not the display.
+    wo.vsync = false;
+    wo.quitRequested = [&frameLog] {
+      frameLog.Frame();
+      return g_stop.load();
+    };
+  }
   wo.width = o.windowWidth;
   wo.height = o.windowHeight;
   wo.seconds = o.seconds;
   wo.screenshot = o.screenshot;
   wo.assetsDir = assetsDir;
-  wo.maxFps = maxFps;
+  // The render benchmark measures the renderer uncapped.
+  wo.maxFps = o.frameLog.empty() ? maxFps : 0;
   frontend::WindowHooks hooks;
   // Minimising is where a phone app saves: the player may never come back.
   hooks.onPause = [&eng] {
@@ -206,6 +221,8 @@ int RunApplication(const std::vector<std::string>& args) {
   }
   eng.SetPrefs(std::move(prefs));
   AppServices::Of(eng).tracking = Kestrel::Tracking::CreateTracking(*settings, dataDir, eng);
+  // Saves during play go to a writer thread, so that none waits for the disk inside a frame.
+  eng.Prefs()->StartBackgroundWrites();
 
   eng.LoadScene(std::string(SPLASH_SCENE));
 
@@ -233,6 +250,8 @@ int RunApplication(const std::vector<std::string>& args) {
   if (!o.headless) {
     const int maxFps = o.maxFps ? *o.maxFps : MaxFpsSetting(*settings, log);
     const int status = RunWindow(eng, o, assetsDir, maxFps, &capture);
+    // The quit waits for the writer's last commit, then writes what is left at once.
+    eng.Prefs()->StopBackgroundWrites();
     if (!eng.Prefs()->Flush()) {
       std::cerr << "caboose-siege: saving the player data failed (see the log above)\n";
       return 1;
@@ -244,6 +263,7 @@ int RunApplication(const std::vector<std::string>& args) {
   const HeadlessResult r = RunHeadless(eng, o.seconds, g_stop, [] { return GameBootstrap::IsBootstrapFinished(); });
   // The end of --seconds and SIGINT/SIGTERM (which only set the flag) both quit normally.
   GameQuit();
+  eng.Prefs()->StopBackgroundWrites();
   if (!eng.Prefs()->Flush()) {
     std::cerr << "caboose-siege: saving the player data failed (see the log above)\n";
     return 1;

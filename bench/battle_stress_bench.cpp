@@ -1,10 +1,10 @@
 // One 60 Hz frame of a crowded battle, built the way the game builds it from the shipped assets:
 // the gameplay scene on snowfield_junction with the battle controller, a train of 12 level-12
-// wagons (their tesla guns firing), 5 pets in the train's bot slots, 300 zombies of every normal
-// kind walking from the spawn band to the barrier, and ~400 straight shots flying over the map on
-// top of the guns' own.
+// wagons (their tesla guns firing), 5 pets in the train's bot slots, 300 zombies (or 1000) of
+// every normal kind walking from the spawn band to the barrier, and ~400 straight shots flying
+// over the map on top of the guns' own.
 //
-// The zombies have a huge Hp so that none dies and the population stays at 300. Zombies that
+// The zombies have a huge Hp so that none dies and the population stays where it was set. Zombies that
 // reached the barrier are sent back to their pool and spawned anew by the controller (outside the
 // timed frames, every RECYCLE_FRAMES), so that most of the horde is always walking.
 #include <benchmark/benchmark.h>
@@ -48,7 +48,6 @@ namespace {
 
 constexpr float FRAME = 1.f / 60.f;
 constexpr const char* MAP = "snowfield_junction";
-constexpr int ZOMBIES = 300;
 constexpr int WAGONS = 12;
 constexpr int WAGON_LEVEL = 12;
 constexpr float ZOMBIE_HP_FACTOR = 1e9f;  // no level-12 gun brings that down during a run
@@ -155,7 +154,7 @@ struct Census {
 
 class StressBattle {
  public:
-  explicit StressBattle(float timeScale) {
+  StressBattle(float timeScale, int zombies) : zombies_(zombies) {
     eng.SetPrefs(engine::PrefsStore::InMemory());
     app::AppServices::Of(eng).tracking = std::make_unique<QuietTracking>();
     if (!Prepare()) return;
@@ -239,8 +238,8 @@ class StressBattle {
     LevelData& level = stages->stages.front().levels.front();
     level.mapId = 1;
     if (config->GetMap(level.mapId) != MAP) return Fail("map 1 is not " + std::string(MAP));
-    level.initEnemy = ZOMBIES;
-    level.maxEnemy = ZOMBIES;
+    level.initEnemy = zombies_;
+    level.maxEnemy = zombies_;
     level.targetEnemyKill = 1 << 30;
     level.timeOut = 1e6f;
     level.hpBonusMultiplier = ZOMBIE_HP_FACTOR;
@@ -282,32 +281,37 @@ class StressBattle {
     return false;
   }
 
+  int zombies_;
   app::StartupData startup_;
   ResetBattleEvent reset_;
 };
 
-// One world per time scale, kept between repetitions (building it loads every asset and the map).
-StressBattle* World(float timeScale) {
+// One world per time scale and horde, kept between repetitions (building it loads every asset and
+// the map).
+StressBattle* World(float timeScale, int zombies) {
   static std::unique_ptr<StressBattle> world;
   static float scale = 0;
-  if (!world || scale != timeScale) {
+  static int horde = 0;
+  if (!world || scale != timeScale || horde != zombies) {
     world.reset();
-    world = std::make_unique<StressBattle>(timeScale);
+    world = std::make_unique<StressBattle>(timeScale, zombies);
     scale = timeScale;
+    horde = zombies;
   }
   return world.get();
 }
 
 void BM_BattleStressFrame(benchmark::State& state) {
   const float timeScale = static_cast<float>(state.range(0));
-  StressBattle* battle = World(timeScale);
+  const int zombies = static_cast<int>(state.range(1));
+  StressBattle* battle = World(timeScale, zombies);
   if (!battle->ok) {
     state.SkipWithError(battle->FirstError().c_str());
     return;
   }
   Census sum;
   int samples = 0;
-  int minZombies = ZOMBIES;
+  int minZombies = zombies;
   int frame = 0;
   for (auto _ : state) {
     battle->eng.Step(FRAME);
@@ -335,9 +339,10 @@ void BM_BattleStressFrame(benchmark::State& state) {
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BattleStressFrame)
-    ->ArgName("speed")
-    ->Arg(1)
-    ->Arg(2)
+    ->ArgNames({"speed", "zombies"})
+    ->Args({1, 300})
+    ->Args({2, 300})
+    ->Args({2, 1000})
     ->Iterations(MEASURED_FRAMES)
     ->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cerrno>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -33,6 +34,37 @@ std::string WindowSizes() {
 }
 
 }  // namespace
+
+bool ParseSeedList(const std::string& text, std::vector<std::uint64_t>& seeds) {
+  std::vector<std::uint64_t> out;
+  auto number = [](const std::string& t, std::uint64_t& v) {
+    if (t.empty() || t.size() > 19 || t.find_first_not_of("0123456789") != std::string::npos) return false;
+    v = std::stoull(t);
+    return true;
+  };
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t comma = std::min(text.find(',', start), text.size());
+    const std::string piece = text.substr(start, comma - start);
+    const std::size_t dash = piece.find('-');
+    std::uint64_t a = 0, b = 0;
+    if (dash == std::string::npos) {
+      if (!number(piece, a)) return false;
+      b = a;
+    } else if (!number(piece.substr(0, dash), a) || !number(piece.substr(dash + 1), b) || b < a) {
+      return false;
+    }
+    if (b - a >= SimOptions::MAX_SEEDS) return false;
+    for (std::uint64_t v = a;; ++v) {
+      if (out.size() == SimOptions::MAX_SEEDS || std::find(out.begin(), out.end(), v) != out.end()) return false;
+      out.push_back(v);
+      if (v == b) break;
+    }
+    start = comma + 1;
+  }
+  seeds = std::move(out);
+  return true;
+}
 
 bool ParseWindowSize(const std::string& text, int& width, int& height) {
   const auto x = text.find_first_of("xX");
@@ -102,6 +134,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, const std::st
   // The testers' scripted clicks and screenshots (README, Testing); not for players.
   std::string script;
   cli.add_option("--script", script)->group("");
+  // The render benchmark's measurements (bench/render_bench.sh); not for players.
+  std::string frameLog;
+  cli.add_option("--frame-log", frameLog)->group("");
 
   // The designers' balance tool; it takes only its own options.
   SimOptions sim;
@@ -125,6 +160,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, const std::st
       ->check(CLI::IsMember({"table", "json"}));
   std::string simAssets;
   simCmd->add_option("--assets", simAssets, "Folder of the game's assets (default: as for the game)")->type_name("DIR");
+  std::string simSeeds;
+  auto* simSeedsOpt =
+      simCmd->add_option("--seeds", simSeeds, "One campaign per seed (\"1-6\" or \"3,5,9\"): a table each, then a summary")
+          ->type_name("LIST")
+          ->excludes(simSeedOpt);
+  simCmd->add_option("--jobs", sim.jobs, "Campaigns played at once with --seeds, each in its own process (default 1)")
+      ->type_name("N")
+      ->check(CLI::Range(1, SimOptions::MAX_JOBS));
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {
@@ -152,7 +195,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, const std::st
   const std::pair<const CLI::App*, std::pair<const char*, const std::string*>> textOptions[] = {
       {&cli, {"--data-dir", &dataDir}},     {&cli, {"--config", &config}},         {&cli, {"--assets", &assets}},
       {&cli, {"--window", &window}},        {&cli, {"--screenshot", &screenshot}}, {&cli, {"--script", &script}},
-      {simCmd, {"--assets", &simAssets}}};
+      {&cli, {"--frame-log", &frameLog}},   {simCmd, {"--assets", &simAssets}},    {simCmd, {"--seeds", &simSeeds}}};
   for (const auto& [app, option] : textOptions) {
     if (app->get_option(option.first)->count() > 0 && option.second->empty()) {
       return usage(std::string(option.first) + ": expected a value, got an empty text");
@@ -166,6 +209,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, const std::st
       }
     }
     if (*simSeedOpt) sim.seed = simSeed;
+    if (*simSeedsOpt && !ParseSeedList(simSeeds, sim.seeds)) {
+      return usage("--seeds: expected seeds or ranges such as 1-6 or 3,5,9 (each seed once, at most " +
+                   std::to_string(SimOptions::MAX_SEEDS) + "), got \"" + simSeeds + "\"");
+    }
+    if (sim.jobs > 1 && sim.seeds.empty()) return usage("--jobs needs --seeds: one campaign has nothing to share");
     sim.format = simFormat == "json" ? SimFormat::Json : SimFormat::Table;
     sim.assetsDir = simAssets;
     o.sim = sim;
@@ -190,6 +238,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, const std::st
     o.maxFps = maxFps;
   }
   if (!screenshot.empty() && o.headless) return usage("--screenshot needs the window (not --headless)");
+  if (!frameLog.empty() && o.headless) return usage("--frame-log needs the window (not --headless)");
+  o.frameLog = frameLog;
   o.screenshot = screenshot;
   o.dataDir = dataDir;
   o.configFile = config;

@@ -147,8 +147,11 @@ void Engine::ComponentActivated(Component& c) {
   }
   if (!c.enabled_ || c.enabledCalled_ || !go.ActiveInHierarchy() || c.destroyed_) return;
   c.enabledCalled_ = true;
-  c.behaviourSlot_ = static_cast<std::int32_t>(behaviours_.size());
-  behaviours_.push_back(&c);
+  for (int h = 0; h < FRAME_HOOK_COUNT; ++h) {
+    if (!(c.frameHooks_ & (1u << h))) continue;
+    c.hookSlots_[h] = static_cast<std::int32_t>(behaviours_[h].size());
+    behaviours_[h].push_back(&c);
+  }
   if (!c.started_) pendingStarts_.push_back(c.Id());
   Guarded("OnEnable", go.Name(), [&] { c.OnEnable(); });
 }
@@ -156,10 +159,11 @@ void Engine::ComponentActivated(Component& c) {
 void Engine::ComponentDeactivated(Component& c) {
   if (!c.enabledCalled_) return;
   c.enabledCalled_ = false;
-  if (c.behaviourSlot_ >= 0) {
-    behaviours_[static_cast<std::size_t>(c.behaviourSlot_)] = nullptr;
+  for (int h = 0; h < FRAME_HOOK_COUNT; ++h) {
+    if (c.hookSlots_[h] < 0) continue;
+    behaviours_[h][static_cast<std::size_t>(c.hookSlots_[h])] = nullptr;
     ++behaviourTombstones_;
-    c.behaviourSlot_ = -1;
+    c.hookSlots_[h] = -1;
   }
   routines_.StopOwner(&c);
   Guarded("OnDisable", c.gameObject_->Name(), [&] { c.OnDisable(); });
@@ -178,12 +182,13 @@ void Engine::RunPendingStarts() {
   }
 }
 
-template <void (Component::*Hook)()>
+template <FrameHook Which, void (Component::*Hook)()>
 void Engine::RunBehaviours() {
   ++iterating_;
-  const std::size_t n = behaviours_.size();
+  std::vector<Component*>& list = behaviours_[static_cast<int>(Which)];
+  const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = behaviours_[i];
+    Component* c = list[i];
     if (!c || !c->started_) continue;
     try {
       (c->*Hook)();
@@ -198,14 +203,17 @@ void Engine::RunBehaviours() {
 
 void Engine::CompactBehaviours() {
   if (iterating_ || behaviourTombstones_ == 0) return;
-  std::size_t w = 0;
-  for (std::size_t r = 0; r < behaviours_.size(); ++r) {
-    Component* c = behaviours_[r];
-    if (!c) continue;
-    c->behaviourSlot_ = static_cast<std::int32_t>(w);
-    behaviours_[w++] = c;
+  for (int h = 0; h < FRAME_HOOK_COUNT; ++h) {
+    std::vector<Component*>& list = behaviours_[h];
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < list.size(); ++r) {
+      Component* c = list[r];
+      if (!c) continue;
+      c->hookSlots_[h] = static_cast<std::int32_t>(w);
+      list[w++] = c;
+    }
+    list.resize(w);
   }
-  behaviours_.resize(w);
   behaviourTombstones_ = 0;
 }
 
@@ -261,7 +269,7 @@ void Engine::Step(float dt) {
   while (time_.fixedAccumulator_ + 1e-7 >= step) {
     time_.fixedAccumulator_ -= step;
     time_.inFixedStep_ = true;
-    RunBehaviours<&Component::FixedUpdate>();
+    RunBehaviours<FrameHook::FixedUpdate, &Component::FixedUpdate>();
     RunHooks(FramePhase::FixedStep);
     time_.fixedTime_ += step;
     time_.inFixedStep_ = false;
@@ -269,10 +277,10 @@ void Engine::Step(float dt) {
   if (time_.fixedAccumulator_ < 0) time_.fixedAccumulator_ = 0;
 
   RunPendingStarts();
-  RunBehaviours<&Component::Update>();
+  RunBehaviours<FrameHook::Update, &Component::Update>();
   RunHooks(FramePhase::Update);
   routines_.RunTimedWaits();
-  RunBehaviours<&Component::LateUpdate>();
+  RunBehaviours<FrameHook::LateUpdate, &Component::LateUpdate>();
   RunHooks(FramePhase::LateUpdate);
   RunHooks(FramePhase::Tweens);
   RunHooks(FramePhase::Render);
@@ -371,6 +379,7 @@ void Engine::DestroyNow(GameObject& go) {
   if (t.parent_) {
     std::erase(t.parent_->children_, &t);
     t.parent_ = nullptr;
+    t.Changed();
   } else if (go.scene_) {
     go.scene_->RemoveRoot(&go);
   }

@@ -149,6 +149,10 @@ class Engine {
   // Object table (Handle resolution).
   Object* Resolve(ObjectId id) const;
 
+  // How many times an object's layer was changed so far.
+  std::uint64_t LayerChanges() const { return layerChanges_; }
+  void NoteLayerChange() { ++layerChanges_; }
+
  private:
   friend class Object;
   friend class Component;
@@ -162,7 +166,7 @@ class Engine {
   void ComponentActivated(Component& c);    // awake if needed, enable
   void ComponentDeactivated(Component& c);  // disable
   void RunPendingStarts();
-  template <void (Component::*Hook)()>
+  template <FrameHook Which, void (Component::*Hook)()>
   void RunBehaviours();
   void RunHooks(FramePhase phase);
   void DestroyNow(GameObject& go);
@@ -196,7 +200,8 @@ class Engine {
   Scene* active_ = nullptr;
   int nextSceneHandle_ = 0;
   std::unordered_map<std::string, std::function<void(Scene&)>> sceneBuilders_;
-  std::vector<Component*> behaviours_;
+  // Enabled components that declare each frame hook, in the order they were enabled.
+  std::vector<Component*> behaviours_[FRAME_HOOK_COUNT];
   std::size_t behaviourTombstones_ = 0;
   int iterating_ = 0;
   std::vector<ObjectId> pendingStarts_;
@@ -209,6 +214,7 @@ class Engine {
   std::unordered_map<std::type_index, std::size_t> serviceIndex_;
   std::vector<std::shared_ptr<void>> services_;
   bool tearingDown_ = false;
+  std::uint64_t layerChanges_ = 0;
 };
 
 // Shorthands for the object's own engine.

@@ -8,6 +8,12 @@ GameObject::GameObject(Engine& engine, std::string name) : Object(engine), name_
 
 GameObject::~GameObject() = default;
 
+void GameObject::SetLayer(int layer) {
+  if (layer_ == layer) return;
+  layer_ = layer;
+  GetEngine().NoteLayerChange();
+}
+
 bool GameObject::ActiveInHierarchy() const {
   for (const Transform* t = &transform_; t; t = t->Parent()) {
     if (!t->GetGameObject().activeSelf_) return false;

@@ -196,8 +196,6 @@ std::unique_ptr<PrefsStore> PrefsStore::Open(const std::filesystem::path& file, 
 
 std::unique_ptr<PrefsStore> PrefsStore::InMemory() { return std::unique_ptr<PrefsStore>(new PrefsStore()); }
 
-PrefsStore::~PrefsStore() { Close(); }
-
 void PrefsStore::Close() {
   sqlite3_finalize(upsert_);
   sqlite3_finalize(delete_);
@@ -537,19 +535,49 @@ void PrefsStore::DeleteAll() {
 
 void PrefsStore::MarkDirty(std::string_view key, bool deleted) { dirty_.insert_or_assign(std::string(key), deleted); }
 
-bool PrefsStore::Flush() {
-  if (!HasUnflushedChanges()) return true;
-  if (!db_) {  // an in-memory store: nothing to write
-    dirty_.clear();
-    clearAll_ = false;
-    return true;
+void PrefsStore::Batch::Absorb(Batch&& later) {
+  if (later.clearAll) {
+    *this = std::move(later);
+    return;
   }
+  for (auto& [key, value] : later.entries) entries.insert_or_assign(key, std::move(value));
+}
 
-  std::string failure;
-  bool ok = true;
+PrefsStore::Batch PrefsStore::TakeChanges() {
+  Batch batch;
+  batch.clearAll = clearAll_;
+  for (const auto& [key, deleted] : dirty_) {
+    auto found = values_.find(key);
+    assert((deleted || found != values_.end()) && "a dirty, not deleted key is in memory");
+    if (deleted || found == values_.end()) {
+      batch.entries.emplace(key, std::nullopt);
+    } else {
+      batch.entries.emplace(key, found->second);
+    }
+  }
+  dirty_.clear();
+  clearAll_ = false;
+  return batch;
+}
+
+void PrefsStore::PutBack(Batch&& batch) {
+  clearAll_ = clearAll_ || batch.clearAll;
+  // A key changed since is dirty already; the others still hold in memory what the batch had.
+  for (auto& [key, value] : batch.entries) {
+    if (!dirty_.contains(key)) dirty_.emplace(key, !values_.contains(key));
+  }
+}
+
+void PrefsStore::ReportFailedSave(const std::string& failure) {
+  Logger().Write(LogLevel::Error, LOG_CATEGORY,
+                 "Saving the preference store " + Quoted(file_) + " failed (" + failure +
+                     "); the changes are kept for the next save");
+}
+
+bool PrefsStore::Commit(const Batch& batch, std::string& failure) {
   if (!FileIsStillOurs()) {
     failure = "the file was deleted or replaced since the store was opened";
-    ok = false;
+    return false;
   }
   auto step = [&](sqlite3_stmt* stmt, std::string_view what, const std::string& key) {
     const int rc = sqlite3_step(stmt);
@@ -567,19 +595,16 @@ bool PrefsStore::Flush() {
     return true;
   };
 
-  ok = ok && exec("BEGIN IMMEDIATE");
-  if (ok && clearAll_) ok = exec("DELETE FROM prefs");
-  for (auto it = dirty_.begin(); ok && it != dirty_.end(); ++it) {
+  bool ok = exec("BEGIN IMMEDIATE");
+  if (ok && batch.clearAll) ok = exec("DELETE FROM prefs");
+  for (auto it = batch.entries.begin(); ok && it != batch.entries.end(); ++it) {
     const std::string& key = it->first;
-    if (it->second) {
+    if (!it->second) {
       sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
       ok = step(delete_, "deleting the entry", key);
       continue;
     }
-    auto found = values_.find(key);
-    assert(found != values_.end() && "a dirty, not deleted key is in memory");
-    if (found == values_.end()) continue;
-    const Value& value = found->second;
+    const Value& value = *it->second;
     sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(upsert_, 2, static_cast<int>(value.index()));
     if (const auto* i = std::get_if<std::int32_t>(&value)) {
@@ -593,15 +618,25 @@ bool PrefsStore::Flush() {
     ok = step(upsert_, "writing the entry", key);
   }
   if (ok) ok = exec("COMMIT");
-  if (!ok) {
-    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    Logger().Write(LogLevel::Error, LOG_CATEGORY,
-                   "Saving the preference store " + Quoted(file_) + " failed (" + failure +
-                       "); the changes are kept for the next save");
+  if (!ok && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  return ok;
+}
+
+bool PrefsStore::Flush() {
+  if (writer_) return HandOver();
+  if (!HasUnflushedChanges()) return true;
+  if (!db_) {  // an in-memory store: nothing to write
+    dirty_.clear();
+    clearAll_ = false;
+    return true;
+  }
+  Batch batch = TakeChanges();
+  std::string failure;
+  if (!Commit(batch, failure)) {
+    PutBack(std::move(batch));
+    ReportFailedSave(failure);
     return false;
   }
-  dirty_.clear();
-  clearAll_ = false;
   return true;
 }
 

@@ -62,8 +62,27 @@ class PrefsStore {
 
   // Commits every change since the last flush in one transaction. False (with the error logged)
   // when the write failed; the changes are kept and retried by the next flush.
+  //
+  // With background writes on, Flush only hands the changes over (a copy of the changed entries)
+  // and a writer thread commits them, still one transaction per flush and with the same
+  // durability, so that a save never waits for the disk in the middle of a frame. Changes handed
+  // over while a commit is under way are committed together next. A commit that failed is
+  // reported (logged, and Flush returns false) by the next Flush, and its changes go into that
+  // flush's commit.
   bool Flush();
-  bool HasUnflushedChanges() const { return !dirty_.empty() || clearAll_; }
+  bool HasUnflushedChanges() const;
+
+  // Starts the writer thread (nothing for an in-memory store). Until it is stopped, only the
+  // writer touches the database.
+  void StartBackgroundWrites();
+  // Waits for the commits of every Flush so far, then stops the writer thread; later flushes
+  // commit at once again. False (with the error logged) when the last commit failed: its changes
+  // are kept for the next Flush. Destroying the store stops the writer the same way.
+  bool StopBackgroundWrites();
+  // Waits until the writer has committed every flush so far, or failed to; false when the last
+  // commit failed (the next Flush reports it and retries its changes). True without a writer.
+  bool WaitForBackgroundWrites() const;
+  bool BackgroundWrites() const { return writer_ != nullptr; }
 
   const std::filesystem::path& File() const { return file_; }
   // Where a damaged file was moved when this store was opened, if it was.
@@ -77,7 +96,7 @@ class PrefsStore {
  private:
   enum class OpenStatus { Ok, Damaged, Failed };
 
-  PrefsStore() = default;
+  PrefsStore();
   OpenStatus OpenDatabase(std::string& reason);
   // Builds a store with the current schema beside file_ and renames it to file_.
   bool CreateFresh(std::string& reason);
@@ -86,6 +105,28 @@ class PrefsStore {
   void Close();
   void MarkDirty(std::string_view key, bool deleted);
   Log& Logger() const;
+
+  // The changes of one flush, with copies of the values written (none: the entry is deleted).
+  struct Batch {
+    bool clearAll = false;
+    std::map<std::string, std::optional<Value>, std::less<>> entries;
+    bool Empty() const { return !clearAll && entries.empty(); }
+    // Adds the changes of a later flush; they win over this one's.
+    void Absorb(Batch&& later);
+  };
+  // Moves the changes since the last flush into a batch.
+  Batch TakeChanges();
+  // Writes a batch in one transaction; false with the reason when it failed (rolled back).
+  // Touches only the database and what was fixed at opening, so the writer thread may call it.
+  bool Commit(const Batch& batch, std::string& failure);
+  // Marks a batch that did not reach the disk as changed again, for the next flush.
+  void PutBack(Batch&& batch);
+  void ReportFailedSave(const std::string& failure);
+
+  struct Writer;
+  void RunWriter();
+  bool HandOver();
+  std::unique_ptr<Writer> writer_;
 
   bool FileIsStillOurs() const;
 

@@ -49,32 +49,66 @@ glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
 }
 
 glm::vec3 Transform::LocalEulerAngles() const { return EulerFromQuaternion(localRotation_); }
-void Transform::SetLocalEulerAngles(const glm::vec3& d) { localRotation_ = QuaternionFromEuler(d); }
-
-glm::mat4 Transform::LocalToWorld() const {
-  glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(glm::mat4(1.f), localScale_);
-  return parent_ ? parent_->LocalToWorld() * local : local;
+void Transform::SetLocalEulerAngles(const glm::vec3& d) {
+  localRotation_ = QuaternionFromEuler(d);
+  Changed();
 }
 
+void Transform::Changed() {
+  if (dirty_) return;
+  dirty_ = true;
+  for (Transform* c : children_) c->Changed();
+}
+
+// The same products, in the same order, as walking the chain each time would give.
+void Transform::Refresh() const {
+  const glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
+                          glm::scale(glm::mat4(1.f), localScale_);
+  if (parent_) {
+    const Transform& p = *parent_;
+    if (p.dirty_) p.Refresh();
+    world_ = p.world_ * local;
+    worldRotation_ = p.worldRotation_ * localRotation_;
+    lossyScale_ = p.lossyScale_ * localScale_;
+  } else {
+    world_ = local;
+    worldRotation_ = localRotation_;
+    lossyScale_ = localScale_;
+  }
+  dirty_ = false;
+  ++worldVersion_;
+}
+
+glm::mat4 Transform::LocalToWorld() const { return World(); }
+
 glm::vec3 Transform::Position() const {
-  return parent_ ? glm::vec3(parent_->LocalToWorld() * glm::vec4(localPosition_, 1.f)) : localPosition_;
+  return parent_ ? glm::vec3(parent_->World() * glm::vec4(localPosition_, 1.f)) : localPosition_;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  Changed();
 }
 
-glm::quat Transform::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
+glm::quat Transform::Rotation() const {
+  if (!parent_) return localRotation_;
+  if (dirty_) Refresh();
+  return worldRotation_;
+}
 
 void Transform::SetRotation(const glm::quat& world) {
   localRotation_ = parent_ ? glm::inverse(parent_->Rotation()) * world : world;
+  Changed();
 }
 
 glm::vec3 Transform::EulerAngles() const { return EulerFromQuaternion(Rotation()); }
 void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(QuaternionFromEuler(d)); }
 
-glm::vec3 Transform::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }
+glm::vec3 Transform::LossyScale() const {
+  if (!parent_) return localScale_;
+  if (dirty_) Refresh();
+  return lossyScale_;
+}
 
 glm::vec3 Transform::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
 glm::vec3 Transform::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
@@ -92,11 +126,11 @@ void Transform::LookAt(const glm::vec3& target, const glm::vec3& up) {
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-  return glm::vec3(LocalToWorld() * glm::vec4(local, 1.f));
+  return glm::vec3(World() * glm::vec4(local, 1.f));
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-  return glm::vec3(glm::inverse(LocalToWorld()) * glm::vec4(world, 1.f));
+  return glm::vec3(glm::inverse(World()) * glm::vec4(world, 1.f));
 }
 
 glm::vec3 Transform::TransformDirection(const glm::vec3& local) const { return Rotation() * local; }
@@ -115,6 +149,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     owner_->scene_->RemoveRoot(owner_);
   }
   parent_ = parent;
+  Changed();
   if (parent_) {
     parent_->children_.push_back(this);
     // Children live in their parent's scene.
@@ -135,6 +170,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const glm::vec3 ps = parent_ ? parent_->LossyScale() : glm::vec3(1.f);
     localScale_ = glm::vec3(ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                             ps.z != 0 ? worldScale.z / ps.z : worldScale.z);
+    Changed();
   }
   const bool nowActive = owner_->ActiveInHierarchy();
   if (wasActive != nowActive) owner_->PropagateActivity(nowActive);

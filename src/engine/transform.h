@@ -1,6 +1,8 @@
 #pragma once
 // Position, rotation and scale of a GameObject, relative to its parent. World values are
-// computed through the parent chain on demand.
+// computed through the parent chain when first asked for after a change and kept until the
+// object or one of its parents changes again, so that objects that never move cost nothing.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -21,11 +23,20 @@ class Transform {
   GameObject& GetGameObject() const { return *owner_; }
 
   const glm::vec3& LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+  void SetLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    Changed();
+  }
   const glm::quat& LocalRotation() const { return localRotation_; }
-  void SetLocalRotation(const glm::quat& q) { localRotation_ = q; }
+  void SetLocalRotation(const glm::quat& q) {
+    localRotation_ = q;
+    Changed();
+  }
   const glm::vec3& LocalScale() const { return localScale_; }
-  void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+  void SetLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    Changed();
+  }
   glm::vec3 LocalEulerAngles() const;
   void SetLocalEulerAngles(const glm::vec3& degrees);
 
@@ -64,6 +75,13 @@ class Transform {
   void SetAsLastSibling();
   void SetAsFirstSibling();
 
+  // Changes whenever the world pose may have changed (this object or a parent was moved, turned,
+  // scaled or re-parented); the same value means the same world pose as when it was read.
+  std::uint32_t WorldVersion() const {
+    if (dirty_) Refresh();
+    return worldVersion_;
+  }
+
  private:
   friend class Engine;
   friend class GameObject;
@@ -73,6 +91,20 @@ class Transform {
   glm::vec3 localPosition_{0.f};
   glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
   glm::vec3 localScale_{1.f};
+
+  // Marks this object and its subtree stale. A stale object's descendants are all stale, so the
+  // walk stops at the first one that already is.
+  void Changed();
+  void Refresh() const;
+  const glm::mat4& World() const {
+    if (dirty_) Refresh();
+    return world_;
+  }
+  mutable glm::mat4 world_{1.f};
+  mutable glm::quat worldRotation_{1.f, 0.f, 0.f, 0.f};
+  mutable glm::vec3 lossyScale_{1.f};
+  mutable std::uint32_t worldVersion_ = 0;
+  mutable bool dirty_ = true;
 };
 
 // Quaternion from Euler angles in degrees (applied Z, then X, then Y, as the game's data assumes).

@@ -22,6 +22,7 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in mat4 iModel;
 layout(location = 7) in vec4 iTint;
+layout(location = 8) in mat3 iNormalMatrix;
 uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
 flat out vec3 vNormal;
@@ -29,7 +30,7 @@ flat out vec4 vColor;
 out float vDistance;
 void main() {
   vec4 world = iModel * vec4(aPosition, 1.0);
-  vNormal = normalize(transpose(inverse(mat3(iModel))) * aNormal);
+  vNormal = normalize(iNormalMatrix * aNormal);
   vColor = aColor * iTint;
   vDistance = distance(world.xyz, uCameraPosition);
   gl_Position = uViewProjection * world;
@@ -66,6 +67,10 @@ void WorldRenderer::PointInstances(std::size_t first) {
                           reinterpret_cast<void*>(base + offsetof(Instance, model) + sizeof(glm::vec4) * col));
   }
   glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<void*>(base + offsetof(Instance, tint)));
+  for (GLuint col = 0; col < 3; ++col) {
+    glVertexAttribPointer(8 + col, 3, GL_FLOAT, GL_FALSE, istride,
+                          reinterpret_cast<void*>(base + offsetof(Instance, normalMatrix) + sizeof(glm::vec3) * col));
+  }
 }
 
 WorldRenderer::~WorldRenderer() {
@@ -100,7 +105,7 @@ bool WorldRenderer::Init(const engine::ModelLibrary& models) {
 
   glGenBuffers(1, &instanceVbo_);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  for (GLuint a = 3; a <= 7; ++a) {
+  for (GLuint a = 3; a <= 10; ++a) {
     glEnableVertexAttribArray(a);
     glVertexAttribDivisor(a, 1);
   }
@@ -129,7 +134,9 @@ void WorldRenderer::Render(engine::Engine& engine, int viewportWidth, int viewpo
       }
       continue;
     }
-    buckets_[static_cast<std::size_t>(it->second)].push_back({r->GetTransform().LocalToWorld(), r->Tint()});
+    const glm::mat4 model = r->GetTransform().LocalToWorld();
+    buckets_[static_cast<std::size_t>(it->second)].push_back(
+        {model, r->Tint(), glm::transpose(glm::inverse(glm::mat3(model)))});
     ++stats_.instances;
   }
 

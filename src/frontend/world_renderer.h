@@ -59,6 +59,9 @@ class WorldRenderer {
   struct Instance {
     glm::mat4 model;
     glm::vec4 tint;
+    // The inverse transpose of the model's 3x3 part, once per instance rather than once per vertex
+    // (the software renderer shades vertices on the CPU).
+    glm::mat3 normalMatrix;
   };
 
   void PointInstances(std::size_t first);

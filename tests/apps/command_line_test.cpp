@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ TEST(CommandLine, UsageErrorsExitWithTwo) {
 TEST(CommandLine, AnEmptyTextForAnOptionIsAUsageError) {
   const std::vector<std::vector<std::string>> cases = {
       {"--data-dir", ""}, {"--config", ""}, {"--assets", ""},       {"--window", ""},
-      {"--screenshot", ""}, {"--script", ""}, {"sim", "--assets", ""}};
+      {"--screenshot", ""}, {"--script", ""}, {"sim", "--assets", ""}, {"sim", "--seeds", ""}};
   for (const auto& args : cases) {
     const std::string& name = args.size() == 2 ? args[0] : args[1];
     auto r = ParseCommandLine(args, "1.0");
@@ -297,6 +298,14 @@ TEST(CommandLine, SimSubcommandTakesItsOwnOptions) {
   EXPECT_EQ(r.options.sim->seed, 9u);
   EXPECT_EQ(r.options.sim->format, app::SimFormat::Json);
   EXPECT_EQ(r.options.sim->assetsDir, "/tmp/a");
+  EXPECT_TRUE(r.options.sim->seeds.empty());
+  EXPECT_EQ(r.options.sim->jobs, 1);
+
+  auto many = ParseCommandLine({"sim", "--seeds", "4-6,1,9", "--jobs", "3"}, "1.0");
+  ASSERT_FALSE(many.exitCode) << many.output;
+  EXPECT_EQ(many.options.sim->seeds, (std::vector<std::uint64_t>{4, 5, 6, 1, 9}));
+  EXPECT_EQ(many.options.sim->jobs, 3);
+  EXPECT_FALSE(many.options.sim->seed);
 }
 
 TEST(CommandLine, SimUsageErrorsExitWithTwo) {
@@ -304,7 +313,10 @@ TEST(CommandLine, SimUsageErrorsExitWithTwo) {
       {"sim", "--levels", "0"},          {"sim", "--levels", "many"},      {"sim", "--levels", "100001"},
       {"sim", "--format", "csv"},        {"sim", "--seed", "-3"},          {"sim", "--headless"},
       {"sim", "--bogus"},                {"sim", "stray"},                 {"--headless", "sim"},
-      {"--data-dir", "/tmp/d", "sim"},   {"--seed", "4", "sim"},           {"--headless", "--seed", "-3"}};
+      {"--data-dir", "/tmp/d", "sim"},   {"--seed", "4", "sim"},           {"--headless", "--seed", "-3"},
+      {"sim", "--seeds", "3-1"},         {"sim", "--seeds", "1,,2"},       {"sim", "--seeds", "1,1"},
+      {"sim", "--seeds", "x"},           {"sim", "--seeds", "0-1000"},     {"sim", "--seeds", "2", "--seed", "2"},
+      {"sim", "--jobs", "2"},            {"sim", "--seeds", "1-2", "--jobs", "0"}};
   for (const auto& args : cases) {
     auto r = ParseCommandLine(args, "1.0");
     std::string joined;
@@ -324,7 +336,7 @@ TEST(CommandLine, HelpListsTheSimAndItsOptions) {
   auto simHelp = ParseCommandLine({"sim", "--help"}, "1.0");
   ASSERT_TRUE(simHelp.exitCode);
   EXPECT_EQ(*simHelp.exitCode, 0);
-  for (const char* option : {"--levels", "--seed", "--format", "--assets"}) {
+  for (const char* option : {"--levels", "--seed", "--format", "--assets", "--seeds", "--jobs"}) {
     EXPECT_NE(simHelp.output.find(option), std::string::npos) << option << "\n" << simHelp.output;
   }
 }
@@ -357,4 +369,35 @@ TEST(GameBinary, SimPrintsJsonAndLeavesThePlayerDataAlone) {
   const auto bad = RunBinary(env + " sim --levels 0", false);
   EXPECT_EQ(bad.status, 2) << bad.out;
   std::filesystem::remove_all(home);
+}
+
+// Campaigns played side by side in their own processes give each seed the table it gets alone.
+TEST(GameBinary, SimSeedsInParallelGiveEachSeedItsOwnTable) {
+  auto table = [](const std::string& out) {  // the rows and totals, without the two timing lines
+    std::string kept;
+    std::size_t start = 0;
+    while (start < out.size()) {
+      const std::size_t end = std::min(out.find('\n', start), out.size());
+      const std::string line = out.substr(start, end - start);
+      if (line.rfind("wall time:", 0) != 0 && line.rfind("speed:", 0) != 0) kept += line + "\n";
+      start = end + 1;
+    }
+    return kept;
+  };
+  const auto both = RunBinary("sim --levels 2 --seeds 4-5 --jobs 2");
+  ASSERT_EQ(both.status, 0) << both.out;
+  const std::size_t four = both.out.find("seed 4\n"), five = both.out.find("seed 5\n");
+  const std::size_t summary = both.out.find("summary (2 seeds, 2 at a time)");
+  ASSERT_NE(four, std::string::npos) << both.out;
+  ASSERT_NE(five, std::string::npos) << both.out;
+  ASSERT_NE(summary, std::string::npos) << both.out;
+  ASSERT_LT(four, five);
+  ASSERT_LT(five, summary);
+  for (const auto& [seed, from, to] : {std::tuple{"4", four + 7, five}, std::tuple{"5", five + 7, summary}}) {
+    const auto alone = RunBinary(std::string("sim --levels 2 --seed ") + seed);
+    ASSERT_EQ(alone.status, 0) << alone.out;
+    EXPECT_EQ(table(both.out.substr(from, to - from)), table(alone.out) + "\n") << "seed " << seed;
+  }
+  EXPECT_NE(both.out.find("\n4   ", summary), std::string::npos) << both.out;
+  EXPECT_NE(both.out.find("\n5   ", summary), std::string::npos) << both.out;
 }

@@ -178,6 +178,53 @@ TEST_F(EngineTest, ComponentAddedDuringUpdateStartsNextFrameBeforeItsUpdate) {
   EXPECT_THAT(j, ElementsAre("late.Start", "late.Update", "late.LateUpdate"));
 }
 
+namespace {
+struct NoHooks : Component {};
+struct LateOnly : Component {
+  std::vector<std::string>* j = nullptr;
+  std::string name;
+  void LateUpdate() override { j->push_back(name + ".LateUpdate"); }
+};
+struct FromABase : LateOnly {};  // declares nothing itself, its base does
+struct Overloaded : Component {
+  void Update() override {}
+  void Update(int) {}
+};
+}  // namespace
+
+// Each hook is called only on components that declare it, still in the order they were enabled.
+TEST_F(EngineTest, FrameHooksReachOnlyTheComponentsThatDeclareThemInEnableOrder) {
+  constexpr auto bit = [](FrameHook h) { return static_cast<std::uint8_t>(1u << static_cast<int>(h)); };
+  EXPECT_EQ(FrameHooksOf<NoHooks>(), 0);
+  EXPECT_EQ(FrameHooksOf<LateOnly>(), bit(FrameHook::LateUpdate));
+  EXPECT_EQ(FrameHooksOf<FromABase>(), bit(FrameHook::LateUpdate));
+  EXPECT_EQ(FrameHooksOf<Overloaded>(), bit(FrameHook::Update));  // a name it cannot take counts as declared
+  EXPECT_EQ(FrameHooksOf<Recorder>(), 0b111);
+
+  auto& go = eng.CreateGameObject("go");
+  auto* first = go.AddComponent<LateOnly>();
+  go.AddComponent<NoHooks>();
+  go.AddComponent<Recorder>(j, "all");
+  auto* derived = go.AddComponent<FromABase>();
+  first->j = derived->j = &j;
+  first->name = "first";
+  derived->name = "derived";
+  eng.Step(0.02f);
+  j.clear();
+  eng.Step(0.02f);
+  EXPECT_THAT(j, ElementsAre("all.FixedUpdate", "all.Update", "first.LateUpdate", "all.LateUpdate",
+                             "derived.LateUpdate"));
+
+  // Disabled and enabled again, a component goes to the end of each of its lists.
+  first->SetEnabled(false);
+  first->SetEnabled(true);
+  eng.Step(0.02f);
+  j.clear();
+  eng.Step(0.02f);
+  EXPECT_THAT(j, ElementsAre("all.FixedUpdate", "all.Update", "all.LateUpdate", "derived.LateUpdate",
+                             "first.LateUpdate"));
+}
+
 TEST_F(EngineTest, ScenesLoadSingleAndAdditiveAndPersistentSurvives) {
   int built = 0;
   eng.RegisterSceneBuilder("map", [&](Scene& s) {

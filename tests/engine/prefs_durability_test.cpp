@@ -32,12 +32,13 @@ std::string TextValue(std::int32_t i, int k) {
 }
 
 // The child's whole life: no test macros, no return into the test framework, only _exit.
-[[noreturn]] void RunWriter(const std::filesystem::path& file, int readyFd) {
+[[noreturn]] void RunWriter(const std::filesystem::path& file, int readyFd, bool background) {
   try {
     Log log(false);
     auto store = PrefsStore::Open(file, log);
     if (!store) _exit(2);
     if (store->MovedAside()) _exit(3);
+    if (background) store->StartBackgroundWrites();
     std::int32_t i = store->GetInt("iteration", 0);
     for (bool first = true;; first = false) {
       ++i;
@@ -48,6 +49,7 @@ std::string TextValue(std::int32_t i, int k) {
       }
       store->SetInt("iteration", i);
       if (!store->Flush()) _exit(5);
+      if (first && !store->WaitForBackgroundWrites()) _exit(5);
       const char ready = 'r';
       if (first && write(readyFd, &ready, 1) != 1) _exit(4);
     }
@@ -72,7 +74,9 @@ std::int32_t CheckOneCompleteIteration(const PrefsStore& store) {
   return i;
 }
 
-TEST(PrefsStoreDurability, KilledWriterAlwaysLeavesOneCompleteFlush) {
+// Kills a writer process (flushing at once, or handing its flushes to the store's writer thread)
+// at random moments, KILLS times.
+void KillWriterRepeatedly(bool background) {
   ScratchDir dir;
   const auto file = dir / "prefs.sqlite3";
   std::mt19937 rng(SEED);
@@ -88,7 +92,7 @@ TEST(PrefsStoreDurability, KilledWriterAlwaysLeavesOneCompleteFlush) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       close(pipeFds[0]);
-      RunWriter(file, pipeFds[1]);
+      RunWriter(file, pipeFds[1], background);
     }
     close(pipeFds[1]);
 
@@ -118,11 +122,19 @@ TEST(PrefsStoreDurability, KilledWriterAlwaysLeavesOneCompleteFlush) {
     EXPECT_GE(seen, lastSeen) << "a committed flush was lost";
     if (seen > lastSeen) ++runsWithProgress;
     lastSeen = seen;
-    ASSERT_FALSE(HasFailure());
+    ASSERT_FALSE(::testing::Test::HasFailure());
   }
   EXPECT_TRUE(dir.FilesContaining("corrupt").empty());
   // Without this the kills might all have landed before the first flush, proving nothing.
   EXPECT_GE(runsWithProgress, KILLS / 4);
+}
+
+TEST(PrefsStoreDurability, KilledWriterAlwaysLeavesOneCompleteFlush) { KillWriterRepeatedly(false); }
+
+// The writer thread commits the flushes handed over to it; a kill at any moment still leaves the
+// state of exactly one whole flush, never a mix of two.
+TEST(PrefsStoreDurability, KilledWriterWithBackgroundWritesAlwaysLeavesOneCompleteFlush) {
+  KillWriterRepeatedly(true);
 }
 
 }  // namespace

@@ -18,6 +18,12 @@ class PrefsStoreTest : public ::testing::Test {
     return store;
   }
   std::string Quoted(const std::filesystem::path& p) const { return "\"" + p.string() + "\""; }
+  // Makes SQLite fail any transaction that writes the entry "poison" ("injected failure").
+  void RefusePoison() {
+    RawExec(file,
+            "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'poison' "
+            "BEGIN SELECT RAISE(ABORT, 'injected failure'); END;");
+  }
 
   ScratchDir dir;
   std::filesystem::path file = dir / "data" / "prefs.sqlite3";  // the folder does not exist yet
@@ -340,9 +346,7 @@ TEST_F(PrefsStoreTest, FailedFlushRollsBackAndKeepsTheChanges) {
   ASSERT_TRUE(store->Flush());
 
   // Make SQLite fail in the middle of the transaction: "a" and "b" are written before "poison".
-  RawExec(file,
-          "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'poison' "
-          "BEGIN SELECT RAISE(ABORT, 'injected failure'); END;");
+  RefusePoison();
   store->SetInt("a", 1);
   store->SetInt("b", 2);
   store->SetInt("level", 2);
@@ -390,6 +394,87 @@ TEST_F(PrefsStoreTest, FlushRefusesAFileReplacedSinceOpening) {
   EXPECT_TRUE(store->Flush());
   store.reset();
   EXPECT_EQ(OpenStore()->GetInt("level"), 2);
+}
+
+// Flushes handed to the writer thread reach the file in order, deletions and a clear included.
+TEST_F(PrefsStoreTest, BackgroundWritesCommitEveryFlushInOrder) {
+  auto store = OpenStore();
+  store->SetInt("old", 1);
+  ASSERT_TRUE(store->Flush());
+  store->StartBackgroundWrites();
+  ASSERT_TRUE(store->BackgroundWrites());
+  store->DeleteAll();
+  store->SetInt("level", 1);
+  store->SetString("name", "first");
+  ASSERT_TRUE(store->Flush());
+  for (int i = 2; i <= 20; ++i) {
+    store->SetInt("level", i);
+    ASSERT_TRUE(store->Flush());
+  }
+  store->DeleteKey("name");
+  store->SetLong("gold", std::int64_t{1} << 40);
+  ASSERT_TRUE(store->Flush());
+  EXPECT_TRUE(store->WaitForBackgroundWrites());
+  EXPECT_FALSE(store->HasUnflushedChanges());
+  EXPECT_EQ(RawQueryText(file, "SELECT group_concat(key || '=' || value, ',') FROM (SELECT * FROM prefs ORDER BY key)"),
+            "gold=1099511627776,level=20");
+
+  store->SetInt("level", 21);  // not flushed: the stop writes nothing of it
+  EXPECT_TRUE(store->StopBackgroundWrites());
+  EXPECT_FALSE(store->BackgroundWrites());
+  EXPECT_TRUE(store->HasUnflushedChanges());
+  EXPECT_EQ(RawQueryText(file, "SELECT value FROM prefs WHERE key = 'level'"), "20");
+  EXPECT_TRUE(store->Flush());
+  EXPECT_EQ(RawQueryText(file, "SELECT value FROM prefs WHERE key = 'level'"), "21");
+  EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
+
+// A commit that fails on the writer thread keeps its changes: the next flush reports it and
+// retries them together with its own, so the file never holds the later flush without the earlier.
+TEST_F(PrefsStoreTest, FailedBackgroundCommitIsReportedAndRetriedWithTheNextFlush) {
+  auto store = OpenStore();
+  store->SetInt("level", 1);
+  ASSERT_TRUE(store->Flush());
+  RefusePoison();
+  store->StartBackgroundWrites();
+  store->SetInt("level", 2);
+  store->SetString("poison", "x");
+  ASSERT_TRUE(store->Flush());
+  EXPECT_FALSE(store->WaitForBackgroundWrites());
+  EXPECT_TRUE(store->HasUnflushedChanges());
+  EXPECT_EQ(log.Count(LogLevel::Error), 0u) << "reported by the next flush, on the game's thread";
+
+  store->SetInt("later", 3);
+  log.ClearRecords();
+  EXPECT_FALSE(store->Flush());
+  EXPECT_EQ(log.Count(LogLevel::Error, "Saving the preference store " + Quoted(file) + " failed"), 1u);
+  EXPECT_EQ(log.Count(LogLevel::Error, "injected failure"), 1u);
+  EXPECT_FALSE(store->WaitForBackgroundWrites());
+  EXPECT_EQ(RawQueryText(file, "SELECT group_concat(key || '=' || value) FROM prefs"), "level=1");
+
+  RawExec(file, "DROP TRIGGER refuse");
+  log.ClearRecords();
+  EXPECT_FALSE(store->StopBackgroundWrites()) << "the last commit failed";
+  EXPECT_EQ(log.Count(LogLevel::Error, "injected failure"), 1u);
+  EXPECT_TRUE(store->HasUnflushedChanges());
+  EXPECT_TRUE(store->Flush());
+  store.reset();
+  auto reopened = OpenStore();
+  EXPECT_EQ(reopened->Size(), 3u);
+  EXPECT_EQ(reopened->GetInt("level"), 2);
+  EXPECT_EQ(reopened->GetInt("later"), 3);
+  EXPECT_EQ(reopened->GetString("poison"), "x");
+}
+
+// Destroying the store (the quit) waits for the commits of the flushes made before.
+TEST_F(PrefsStoreTest, DestroyingTheStoreWaitsForTheLastBackgroundCommit) {
+  {
+    auto store = OpenStore();
+    store->StartBackgroundWrites();
+    for (int i = 0; i < 200; ++i) store->SetString("key." + std::to_string(i), std::string(100, 'v'));
+    ASSERT_TRUE(store->Flush());
+  }
+  EXPECT_EQ(OpenStore()->Size(), 200u);
 }
 
 TEST_F(PrefsStoreTest, InMemoryStoreFlushesNothing) {

@@ -1,5 +1,6 @@
 #include "battle/controller/game_controller.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -20,6 +21,7 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/nav/navigation_world.h"
 #include "profiles/player_profile.h"
 #include "profiles/tutorial_profile.h"
 #include "progression/upgrade_manager.h"
@@ -31,6 +33,13 @@ namespace {
 
 constexpr const char* LOG = "battle";
 constexpr float MUSIC_VOLUME = 1.f;
+// The crowd holds the level's horde twice over (the dying still walk while new ones come) and a
+// few more; a crowd that fills up anyway grows.
+constexpr int CROWD_SPARE_PLACES = 16;
+
+int CrowdPlacesFor(const LevelData& level) {
+  return 2 * std::max(level.initEnemy, level.maxEnemy) + CROWD_SPARE_PLACES;
+}
 
 // Analytics through the application's tracking service; without one the call is reported and dropped.
 Kestrel::Tracking::ITracking* Tracking(std::string_view what) {
@@ -210,6 +219,8 @@ engine::Routine GameController::CoInitBattle() {
     enemyRandomizer.AddOrUpdateValue(rate.enemy, static_cast<int>(rate.rate));
   }
 
+  // Every place of the crowd costs a little at every step, taken or not.
+  engine::NavigationWorld::Of(GetEngine()).SetCrowdCapacity(CrowdPlacesFor(curLevel));
   const std::string nextMap = gameConfig->GetMap(curLevel.mapId);
   if (!currentMap || *currentMap != nextMap) {
     if (links.hideBattlePanel) links.hideBattlePanel();

@@ -74,9 +74,9 @@ bool DetectBarrierCondition::Verify(FsmBehaviour& b) {
   auto u = Parts(b, ZombieFsm::DETECT_BARRIER_CONDITION);
   if (!u) return false;
   const engine::Transform& body = u->soldier->GetTransform();
-  engine::RaycastHit hit;
+  // Only whether the barrier is ahead matters, asked by every walking zombie every frame.
   if (!engine::PhysicsWorld::Of(b.GetEngine())
-           .Raycast(body.Position(), body.Forward(), u->soldier->info.AttackRange, ZombieFsm::BARRIER_LAYER_MASK, hit)) {
+           .RaycastAny(body.Position(), body.Forward(), u->soldier->info.AttackRange, ZombieFsm::BARRIER_LAYER_MASK)) {
     return false;
   }
   HaltHere(*u);

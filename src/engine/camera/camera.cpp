@@ -159,7 +159,30 @@ bool Camera::IsBoxInView(const glm::vec3& min, const glm::vec3& max) const {
   return true;
 }
 
+namespace {
+// The cameras of an engine whose OnEnable ran and OnDisable has not, in enable order.
+struct EnabledCameras {
+  std::vector<Camera*> list;
+};
+EnabledCameras& EnabledCamerasOf(const Engine& engine) {
+  return const_cast<Engine&>(engine).Service<EnabledCameras>();  // a per-engine table, not engine state
+}
+}  // namespace
+
+void Camera::OnEnable() { EnabledCamerasOf(GetEngine()).list.push_back(this); }
+
+void Camera::OnDisable() { std::erase(EnabledCamerasOf(GetEngine()).list, this); }
+
 Camera* Camera::Main(const Engine& engine) {
+  Camera* only = nullptr;
+  int candidates = 0;
+  for (Camera* c : EnabledCamerasOf(engine).list) {
+    if (c->IsDestroying() || c->GetGameObject().IsDestroying()) continue;
+    if (!c->Enabled() || !c->GetGameObject().CompareTag(MAIN_CAMERA_TAG)) continue;
+    only = c;
+    ++candidates;
+  }
+  if (candidates <= 1) return only;
   for (Camera* c : engine.FindObjectsOfType<Camera>()) {
     if (c->Enabled() && c->GetGameObject().CompareTag(MAIN_CAMERA_TAG)) return c;
   }

@@ -89,11 +89,15 @@ class Camera : public Component {
   bool IsRendering() const { return IsActiveAndEnabled(); }
 
   // The first rendering camera tagged MAIN_CAMERA_TAG, or null (a normal answer while none is set up).
+  // Asked by every health bar each frame: it looks through the enabled cameras only, and walks the
+  // scenes (for their order) only when two of them could answer.
   static Camera* Main(const Engine& engine);
   // The cameras to draw this frame, in ascending depth (ties in scene order).
   static std::vector<Camera*> RenderingCameras(const Engine& engine);
 
  private:
+  void OnEnable() override;
+  void OnDisable() override;
   glm::vec3 ToView(const glm::vec3& world) const;
   glm::vec3 FromView(const glm::vec3& view) const;
 

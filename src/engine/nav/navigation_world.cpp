@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <string>
+#include <type_traits>
 
 #include <glm/glm.hpp>
 
@@ -22,6 +24,41 @@ namespace {
 constexpr std::string_view CATEGORY = "nav";
 
 // Adaptive sampling patterns per avoidance quality, cheapest first (divisions, rings, depth).
+template <class T>
+void Append(std::string& out, const T& value) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// Everything a build reads, field by field (no padding bytes), so equal keys mean equal meshes.
+std::string SourcesKey(const NavMeshGround& ground, std::span<const NavMeshObstacle> obstacles,
+                       const NavMeshBuildSettings& s) {
+  std::string key;
+  key.reserve(64 + ground.vertices.size() * 12 + ground.indices.size() * 4 + obstacles.size() * 48);
+  Append(key, ground.vertices.size());
+  for (const glm::vec3& v : ground.vertices) Append(key, v);
+  Append(key, ground.indices.size());
+  for (int i : ground.indices) Append(key, i);
+  Append(key, obstacles.size());
+  for (const NavMeshObstacle& o : obstacles) {
+    Append(key, o.shape);
+    Append(key, o.center);
+    Append(key, o.halfExtents);
+    Append(key, o.yawDegrees);
+    Append(key, o.radius);
+    Append(key, o.height);
+  }
+  for (float f : {s.cellSize, s.cellHeight, s.agentRadius, s.agentHeight, s.agentMaxClimb, s.agentMaxSlope,
+                  s.regionMinSize, s.regionMergeSize, s.edgeMaxLength, s.edgeMaxError, s.detailSampleDistance,
+                  s.detailSampleMaxError}) {
+    Append(key, f);
+  }
+  Append(key, s.vertsPerPoly);
+  Append(key, s.partition);
+  Append(key, s.tileSize);
+  return key;
+}
+
 struct AvoidancePattern {
   unsigned char divs, rings, depth;
 };
@@ -31,7 +68,27 @@ constexpr AvoidancePattern AVOIDANCE_PATTERNS[] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 
 void NavigationWorld::QueryDeleter::operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
 void NavigationWorld::CrowdDeleter::operator()(dtCrowd* c) const { dtFreeCrowd(c); }
 
-NavigationWorld::NavigationWorld() : filter_(std::make_unique<dtQueryFilter>()), byCrowdIndex_(MAX_AGENTS, nullptr) {}
+NavigationWorld::NavigationWorld()
+    : mesh_(std::make_shared<const NavMesh>()),
+      filter_(std::make_unique<dtQueryFilter>()),
+      byCrowdIndex_(MAX_AGENTS, nullptr) {}
+
+void NavigationWorld::SetCrowdCapacity(int places) {
+  places = std::clamp(places, 1, MAX_CROWD_PLACES);
+  if (places == crowdCapacity_) return;
+  crowdCapacity_ = places;
+  if (crowd_ && ActiveAgentCount() == 0) ResetCrowd();
+}
+
+bool NavigationWorld::Grow() {
+  const int needed = static_cast<int>(registered_.size()) + 1;
+  if (crowdCapacity_ >= MAX_CROWD_PLACES) return false;
+  crowdCapacity_ = std::min(MAX_CROWD_PLACES, std::max(2 * crowdCapacity_, needed));
+  Log::Warning(CATEGORY, "The crowd is full; it grows to " + std::to_string(crowdCapacity_) +
+                             " places and its agents are placed anew");
+  Install(mesh_);
+  return true;
+}
 
 NavigationWorld::~NavigationWorld() {
   if (engine_ && hook_) engine_->RemoveFrameHook(hook_);
@@ -56,24 +113,41 @@ void NavigationWorld::Bind(Engine& engine) {
 
 bool NavigationWorld::Build(const NavMeshGround& ground, std::span<const NavMeshObstacle> obstacles,
                             const NavMeshBuildSettings& settings) {
-  NavMesh mesh;
-  if (!mesh.Build(ground, obstacles, settings)) return false;
-  SetNavMesh(std::move(mesh));
+  std::string key = SourcesKey(ground, obstacles, settings);
+  for (std::size_t i = 0; i < kept_.size(); ++i) {
+    if (kept_[i].sources != key) continue;
+    // The most recent use goes last, so the one left unused longest is dropped first.
+    std::rotate(kept_.begin() + static_cast<std::ptrdiff_t>(i), kept_.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                kept_.end());
+    ++reusedBuilds_;
+    Install(kept_.back().mesh);
+    return true;
+  }
+  auto mesh = std::make_shared<NavMesh>();
+  if (!mesh->Build(ground, obstacles, settings)) return false;
+  if (kept_.size() >= KEPT_MESHES) kept_.erase(kept_.begin());
+  kept_.push_back({std::move(key), mesh});
+  Install(std::move(mesh));
   return true;
 }
 
-void NavigationWorld::SetNavMesh(NavMesh mesh) {
+void NavigationWorld::SetNavMesh(NavMesh mesh) { Install(std::make_shared<const NavMesh>(std::move(mesh))); }
+
+void NavigationWorld::Install(std::shared_ptr<const NavMesh> mesh) {
   // The crowd and query point into the old mesh: drop them before it goes.
   for (NavMeshAgent* agent : registered_) agent->crowdIndex_ = -1;
   std::fill(byCrowdIndex_.begin(), byCrowdIndex_.end(), nullptr);
   crowd_.reset();
   query_.reset();
   mesh_ = std::move(mesh);
-  if (!mesh_.IsBuilt()) {
+  if (!mesh_->IsBuilt()) {
     for (NavMeshAgent* agent : registered_) agent->hasPath_ = false;
     return;
   }
+  // Room for every agent there is, so that placing them cannot fill the crowd.
+  crowdCapacity_ = std::clamp(static_cast<int>(registered_.size()), crowdCapacity_, MAX_CROWD_PLACES);
   ResetCrowd();
+  installing_ = true;
   for (NavMeshAgent* agent : registered_) {
     const bool hadPath = agent->hasPath_;
     agent->hasPath_ = false;
@@ -84,16 +158,18 @@ void NavigationWorld::SetNavMesh(NavMesh mesh) {
     }
     if (hadPath) agent->Plan(agent->destination_, false);
   }
+  installing_ = false;
 }
 
 void NavigationWorld::Clear() { SetNavMesh(NavMesh{}); }
 
 void NavigationWorld::ResetCrowd() {
+  byCrowdIndex_.assign(static_cast<std::size_t>(crowdCapacity_), nullptr);
   query_.reset(dtAllocNavMeshQuery());
   crowd_.reset(dtAllocCrowd());
-  const float maxRadius = std::max(1.f, 2.f * mesh_.Settings().agentRadius);
-  if (!query_ || dtStatusFailed(query_->init(mesh_.Detour(), QUERY_NODES)) || !crowd_ ||
-      !crowd_->init(MAX_AGENTS, maxRadius, mesh_.Detour())) {
+  const float maxRadius = std::max(1.f, 2.f * mesh_->Settings().agentRadius);
+  if (!query_ || dtStatusFailed(query_->init(mesh_->Detour(), QUERY_NODES)) || !crowd_ ||
+      !crowd_->init(crowdCapacity_, maxRadius, mesh_->Detour())) {
     Log::Error(CATEGORY, "Navigation could not set up its crowd: out of memory");
     crowd_.reset();
     query_.reset();
@@ -196,8 +272,10 @@ bool NavigationWorld::Place(NavMeshAgent& agent, const glm::vec3& pos) {
   agent.FillParams(params);
   const int idx = crowd_->addAgent(&nearest.x, &params);
   if (idx < 0) {
+    // Growing places every registered agent again, this one included.
+    if (!installing_ && Grow()) return agent.crowdIndex_ >= 0;
     Log::Error(CATEGORY, "NavMeshAgent '" + agent.GetGameObject().Name() + "' cannot join the crowd: all " +
-                             std::to_string(MAX_AGENTS) + " places are taken");
+                             std::to_string(crowdCapacity_) + " places are taken");
     return false;
   }
   const dtCrowdAgent* ag = crowd_->getAgent(idx);

@@ -9,8 +9,13 @@
 //
 // Installing a new navmesh (a map load) re-adds every enabled agent at its position and re-issues
 // its destination; clearing it takes every agent off the mesh until the next one.
+//
+// Build keeps the meshes it built (the last KEPT_MESHES of them): a map loaded again installs the
+// mesh built from the same ground, obstacles and settings instead of voxelising them anew. A mesh
+// is never changed once built, so the kept one is the same mesh a new build would give.
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -34,9 +39,11 @@ enum class NavMeshPathStatus : std::uint8_t {
 
 class NavigationWorld {
  public:
-  static constexpr int MAX_AGENTS = 512;
+  static constexpr int MAX_AGENTS = 512;  // the crowd's places until told otherwise
+  static constexpr int MAX_CROWD_PLACES = 8192;
   static constexpr int MAX_PATH_POLYGONS = 255;  // the crowd's corridor capacity
   static constexpr int QUERY_NODES = 4096;
+  static constexpr std::size_t KEPT_MESHES = 32;
 
   NavigationWorld();
   ~NavigationWorld();
@@ -47,13 +54,16 @@ class NavigationWorld {
   static NavigationWorld& Of(Engine& engine);
   static NavigationWorld& Current();
 
-  // Builds a navmesh and installs it; on failure (logged) the current one stays.
+  // Builds a navmesh, or takes the one kept from an earlier build of the same sources, and
+  // installs it; on failure (logged) the current one stays.
   bool Build(const NavMeshGround& ground, std::span<const NavMeshObstacle> obstacles,
              const NavMeshBuildSettings& settings);
   void SetNavMesh(NavMesh mesh);
   void Clear();
-  bool HasNavMesh() const { return mesh_.IsBuilt(); }
-  const NavMesh& GetNavMesh() const { return mesh_; }
+  bool HasNavMesh() const { return mesh_->IsBuilt(); }
+  const NavMesh& GetNavMesh() const { return *mesh_; }
+  // How many builds were answered with a kept mesh.
+  int ReusedBuildCount() const { return reusedBuilds_; }
 
   // How far from a point the mesh is searched for the nearest walkable point (destinations,
   // agent placement, Warp): half sizes of a box around the point.
@@ -70,6 +80,13 @@ class NavigationWorld {
   // directly). Does nothing for dt <= 0.
   void Update(float dt);
 
+  // Places in the crowd (each costs a little every step, taken or not): the game sizes it to the
+  // coming battle. Applied at once while no agent is in the crowd, else at the next navmesh
+  // install. A crowd that fills up anyway grows to twice its places, re-adding its agents as an
+  // install does (with a warning).
+  void SetCrowdCapacity(int places);
+  int CrowdCapacity() const { return crowdCapacity_; }
+
   // Agents enabled in this world, and how many of them stand on the mesh.
   int RegisteredAgentCount() const { return static_cast<int>(registered_.size()); }
   int ActiveAgentCount() const;
@@ -79,7 +96,9 @@ class NavigationWorld {
   void Bind(Engine& engine);
   void Register(NavMeshAgent& agent);
   void Unregister(NavMeshAgent& agent);
+  void Install(std::shared_ptr<const NavMesh> mesh);
   void ResetCrowd();
+  bool Grow();
   // Adds the agent to the crowd at pos (snapped to the mesh); false if no mesh is near.
   bool Place(NavMeshAgent& agent, const glm::vec3& pos);
   void Remove(NavMeshAgent& agent);
@@ -87,7 +106,13 @@ class NavigationWorld {
 
   Engine* engine_ = nullptr;
   std::uint64_t hook_ = 0;
-  NavMesh mesh_;
+  std::shared_ptr<const NavMesh> mesh_;  // never null: an empty mesh when none is installed
+  struct KeptMesh {
+    std::string sources;  // the build's inputs, byte for byte
+    std::shared_ptr<const NavMesh> mesh;
+  };
+  std::vector<KeptMesh> kept_;  // oldest first
+  int reusedBuilds_ = 0;
   struct QueryDeleter { void operator()(dtNavMeshQuery* q) const; };
   struct CrowdDeleter { void operator()(dtCrowd* c) const; };
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
@@ -96,6 +121,8 @@ class NavigationWorld {
   glm::vec3 searchExtents_{2.f, 4.f, 2.f};
   std::vector<NavMeshAgent*> registered_;  // in enable order; removed on disable
   std::vector<NavMeshAgent*> byCrowdIndex_;
+  int crowdCapacity_ = MAX_AGENTS;
+  bool installing_ = false;
 };
 
 }  // namespace engine

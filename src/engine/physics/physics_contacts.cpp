@@ -70,7 +70,9 @@ void PhysicsWorld::FindContacts() {
       for (std::uint32_t other = 0; other < entries_.size(); ++other) consider(other);
     } else {
       for (std::uint32_t other : oversized_) consider(other);
-      grid_.ForEachOverlapping(query, consider);
+      for (const auto& grid : grids_) {
+        if (grid) grid->ForEachOverlapping(query, consider);
+      }
     }
   }
   std::sort(found_.begin(), found_.end(), [](const Contact& p, const Contact& q) { return p.key < q.key; });

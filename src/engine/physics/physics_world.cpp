@@ -1,6 +1,7 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
 
@@ -18,6 +19,8 @@ namespace {
 constexpr float LISTING_MARGIN = 0.4f;
 
 bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+std::uint32_t LayerBit(int layer) { return layer >= 0 && layer < 32 ? std::uint32_t{1} << layer : 0u; }
 
 void ReportBadQuery() {
   Log::Error("physics", "Physics query ignored: a position, direction or size is not a number, or a size is negative");
@@ -98,7 +101,8 @@ void PhysicsWorld::SetCellSize(float cellSize) {
     Log::Error("physics", "Physics grid cell size must be a positive number, got " + std::to_string(cellSize));
     return;
   }
-  grid_ = SpatialGrid(cellSize);
+  cellSize_ = cellSize;
+  for (auto& g : grids_) g.reset();
   oversized_.clear();
   for (std::uint32_t slot = 0; slot < entries_.size(); ++slot) {
     Entry& e = entries_[slot];
@@ -123,6 +127,7 @@ void PhysicsWorld::Register(Collider& c) {
     entries_.emplace_back();
     hot_.emplace_back();
     probes_.emplace_back();
+    layerBits_.emplace_back();
   }
   c.body_ = FindBody(c);
   Entry& e = entries_[slot];
@@ -136,6 +141,7 @@ void PhysicsWorld::Register(Collider& c) {
   p.id = e.id;
   p.type = c.type_;
   p.trigger = e.trigger;
+  layerBits_[slot] = LayerBit(c.GetGameObject().Layer());
   c.slot_ = static_cast<std::int32_t>(slot);
   ++liveCount_;
   SyncEntry(slot);
@@ -148,6 +154,7 @@ void PhysicsWorld::Unregister(Collider& c, bool notify) {
   entries_[slot].collider = nullptr;
   entries_[slot].body = nullptr;
   probes_[slot] = Probe{};
+  layerBits_[slot] = 0;
   c.slot_ = -1;
   --liveCount_;
   freeSlots_.push_back(slot);
@@ -207,12 +214,30 @@ void PhysicsWorld::ForgetBody(Rigidbody& body) {
 void PhysicsWorld::SyncTransforms() {
   hasWorldBounds_ = false;
   for (std::uint32_t slot = 0; slot < entries_.size(); ++slot) {
-    if (entries_[slot].collider) SyncEntry(slot);
+    const Entry& e = entries_[slot];
+    if (!e.collider) continue;
+    const bool still = e.poseVersion == e.collider->GetTransform().WorldVersion() && e.sweep == glm::vec3(0.f) &&
+                       !(e.body && e.body->hasSweep_);
+    if (!still) {
+      SyncEntry(slot);
+    } else if (e.finite) {
+      EncapsulateWorld(hot_[slot].bounds);
+    }
+  }
+}
+
+void PhysicsWorld::EncapsulateWorld(const Bounds& b) {
+  if (hasWorldBounds_) {
+    worldBounds_.Encapsulate(b);
+  } else {
+    worldBounds_ = b;
+    hasWorldBounds_ = true;
   }
 }
 
 void PhysicsWorld::SyncEntry(std::uint32_t slot) {
   Entry& e = entries_[slot];
+  e.poseVersion = e.collider->GetTransform().WorldVersion();
   e.shape = e.collider->ComputeWorldShape();
   probes_[slot].center = e.shape.center;
   probes_[slot].radius = e.shape.radius;
@@ -239,22 +264,19 @@ void PhysicsWorld::Place(std::uint32_t slot, const Bounds& b) {
     return;
   }
   e.finite = true;
-  if (hasWorldBounds_) {
-    worldBounds_.Encapsulate(b);
-  } else {
-    worldBounds_ = b;
-    hasWorldBounds_ = true;
-  }
+  EncapsulateWorld(b);
   // The grid lists a slightly larger box, so that a unit walking a little stays where it is listed.
-  if (e.inGrid && e.listed.min.x <= b.min.x && e.listed.min.z <= b.min.z && e.listed.max.x >= b.max.x &&
-      e.listed.max.z >= b.max.z) {
+  const int layer = GridIndex(layerBits_[slot]);
+  if (e.inGrid && e.gridLayer == layer && e.listed.min.x <= b.min.x && e.listed.min.z <= b.min.z &&
+      e.listed.max.x >= b.max.x && e.listed.max.z >= b.max.z) {
     return;
   }
+  SpatialGrid& grid = GridOf(layer);
   const Bounds fat{b.min - glm::vec3(LISTING_MARGIN), b.max + glm::vec3(LISTING_MARGIN)};
-  const CellRange r = grid_.RangeOf(fat);
-  if (grid_.IsOversized(r)) {
+  const CellRange r = grid.RangeOf(fat);
+  if (grid.IsOversized(r)) {
     if (e.inGrid) {
-      grid_.Remove(slot, e.cells);
+      GridOf(e.gridLayer).Remove(slot, e.cells);
       e.inGrid = false;
     }
     if (!e.oversized) {
@@ -266,21 +288,32 @@ void PhysicsWorld::Place(std::uint32_t slot, const Bounds& b) {
       std::erase(oversized_, slot);
       e.oversized = false;
     }
-    if (!e.inGrid || !(r == e.cells)) {
-      if (e.inGrid) grid_.Remove(slot, e.cells);
-      grid_.Insert(slot, r, fat);
+    if (!e.inGrid || e.gridLayer != layer || !(r == e.cells)) {
+      if (e.inGrid) GridOf(e.gridLayer).Remove(slot, e.cells);
+      grid.Insert(slot, r, fat);
       e.cells = r;
       e.inGrid = true;
+      e.gridLayer = static_cast<std::uint8_t>(layer);
     } else {
-      grid_.Update(slot, r, fat);
+      grid.Update(slot, r, fat);
     }
     e.listed = fat;
   }
 }
 
+SpatialGrid& PhysicsWorld::GridOf(int layerIndex) {
+  auto& g = grids_[static_cast<std::size_t>(layerIndex)];
+  if (!g) g = std::make_unique<SpatialGrid>(cellSize_);
+  return *g;
+}
+
+int PhysicsWorld::GridIndex(std::uint32_t layerBit) {
+  return layerBit ? std::countr_zero(layerBit) : NO_LAYER_GRID;
+}
+
 void PhysicsWorld::Unplace(std::uint32_t slot) {
   Entry& e = entries_[slot];
-  if (e.inGrid) grid_.Remove(slot, e.cells);
+  if (e.inGrid) GridOf(e.gridLayer).Remove(slot, e.cells);
   if (e.oversized) std::erase(oversized_, slot);
   e.inGrid = false;
   e.oversized = false;
@@ -309,16 +342,14 @@ bool PhysicsWorld::QueryPrologue(const void* results, int size) {
 int PhysicsWorld::Overlap(const WorldShape& shape, Collider** results, int size, int layerMask,
                           QueryTriggerInteraction q) {
   if (!QueryPrologue(results, size)) return 0;
+  RefreshLayerBits();
   const Bounds query = shape.GetBounds();
   const bool triggers = HitsTriggers(q);
   const auto mask = static_cast<std::uint32_t>(layerMask);
-  auto wanted = [&](const Probe& p) {
-    const auto layer = static_cast<std::uint32_t>(p.object->Layer());
-    return (layer < 32u) & (((mask >> (layer & 31u)) & 1u) != 0) & (!p.trigger | triggers);
-  };
-  auto accept = [&](std::uint32_t slot) {
-    return geometry::Overlap(shape, entries_[slot].shape) && wanted(probes_[slot]);
-  };
+  auto wanted = [&](std::uint32_t slot) { return OnMask(slot, mask) & (!probes_[slot].trigger | triggers); };
+  // The layer and trigger test first: most candidates near a unit are map pieces on other layers,
+  // and their exact shape test is the costly part.
+  auto accept = [&](std::uint32_t slot) { return wanted(slot) && geometry::Overlap(shape, entries_[slot].shape); };
   auto key = [&](std::uint32_t slot) { return (std::uint64_t{probes_[slot].id} << 32) | slot; };
 
   hits_.clear();
@@ -327,12 +358,8 @@ int PhysicsWorld::Overlap(const WorldShape& shape, Collider** results, int size,
   for (std::uint32_t slot : oversized_) {
     if (hot_[slot].bounds.Intersects(query) && accept(slot)) hits_.push_back(key(slot));
   }
-  const std::ptrdiff_t found = grid_.CollectOverlapping(query, candidates_);
-  if (found < 0) {
-    for (std::uint32_t slot = 0; slot < entries_.size(); ++slot) {
-      if (entries_[slot].inGrid && hot_[slot].bounds.Intersects(query) && accept(slot)) hits_.push_back(key(slot));
-    }
-  } else if (found > 0) {
+  // The candidates of one layer's grid, added to hits_.
+  auto absorb = [&](std::ptrdiff_t found) {
     std::size_t n = hits_.size();
     hits_.resize(n + static_cast<std::size_t>(found));
     if (shape.type == ShapeType::Sphere) {
@@ -345,7 +372,7 @@ int PhysicsWorld::Overlap(const WorldShape& shape, Collider** results, int size,
         if (p.type == ShapeType::Sphere) {
           const glm::vec3 d = p.center - shape.center;
           const float rr = p.radius + shape.radius;
-          keep = (glm::dot(d, d) <= rr * rr) & wanted(p);
+          keep = (glm::dot(d, d) <= rr * rr) & wanted(slot);
         } else {
           keep = accept(slot);
         }
@@ -360,6 +387,19 @@ int PhysicsWorld::Overlap(const WorldShape& shape, Collider** results, int size,
       }
     }
     hits_.resize(n);
+  };
+  for (std::uint32_t layers = mask; layers != 0; layers &= layers - 1) {
+    const SpatialGrid* grid = grids_[static_cast<std::size_t>(std::countr_zero(layers))].get();
+    if (!grid) continue;
+    const std::ptrdiff_t found = grid->CollectOverlapping(query, candidates_);
+    if (found < 0) {
+      // Too wide for the grids (all of them alike): every listed collider.
+      for (std::uint32_t slot = 0; slot < entries_.size(); ++slot) {
+        if (entries_[slot].inGrid && hot_[slot].bounds.Intersects(query) && accept(slot)) hits_.push_back(key(slot));
+      }
+      break;
+    }
+    if (found > 0) absorb(found);
   }
   std::sort(hits_.begin(), hits_.end());
   const int n = std::min(size, static_cast<int>(hits_.size()));
@@ -399,7 +439,7 @@ int PhysicsWorld::OverlapBoxNonAlloc(const glm::vec3& center, const glm::vec3& h
 
 template <class Visit>
 void PhysicsWorld::WalkRay(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, const float* best,
-                           Visit&& visit) {
+                           std::uint32_t mask, Visit&& visit) {
   const std::uint32_t st = NextStamp();
   auto consider = [&](std::uint32_t slot) {
     Hot& h = hot_[slot];
@@ -415,10 +455,10 @@ void PhysicsWorld::WalkRay(const glm::vec3& origin, const glm::vec3& dir, float 
   area.max += glm::vec3(1e-3f);
   if (!ClipRay(area, origin, dir, t0, t1)) return;
 
-  // Cell by cell along the ray's ground projection; stop past the nearest hit so far.
-  const float cs = grid_.CellSize();
+  // Cell by cell along the ray's ground projection, in the grid of each layer asked for; stop past
+  // the nearest hit so far.
+  const float cs = cellSize_;
   const glm::vec3 p = origin + dir * t0;
-  std::int64_t cx = grid_.CellOf(p.x), cz = grid_.CellOf(p.z);
   const int stepX = dir.x > 0 ? 1 : (dir.x < 0 ? -1 : 0);
   const int stepZ = dir.z > 0 ? 1 : (dir.z < 0 ? -1 : 0);
   auto boundaryT = [&](std::int64_t c, int step, float o, float d) {
@@ -426,28 +466,33 @@ void PhysicsWorld::WalkRay(const glm::vec3& origin, const glm::vec3& dir, float 
     const double edge = static_cast<double>(step > 0 ? c + 1 : c) * cs;
     return static_cast<float>((edge - o) / d);
   };
-  float tMaxX = boundaryT(cx, stepX, origin.x, dir.x);
-  float tMaxZ = boundaryT(cz, stepZ, origin.z, dir.z);
   const float tDeltaX = stepX ? cs / std::abs(dir.x) : INFINITE_DISTANCE;
   const float tDeltaZ = stepZ ? cs / std::abs(dir.z) : INFINITE_DISTANCE;
   const std::int64_t maxCells = 4 * (static_cast<std::int64_t>((t1 - t0) / cs) + 2);
-  for (std::int64_t n = 0; n < maxCells; ++n) {
-    for (const GridItem& item : grid_.Bucket(cx, cz)) consider(item.slot);
-    const float tNext = std::min(tMaxX, tMaxZ);
-    const float limit = best ? std::min(t1, *best) : t1;
-    if (!(tNext <= limit)) break;
-    if (tMaxX < tMaxZ) {
-      cx += stepX;
-      tMaxX += tDeltaX;
-    } else {
-      cz += stepZ;
-      tMaxZ += tDeltaZ;
+  for (std::uint32_t layers = mask; layers != 0; layers &= layers - 1) {
+    const SpatialGrid* grid = grids_[static_cast<std::size_t>(std::countr_zero(layers))].get();
+    if (!grid) continue;
+    std::int64_t cx = grid->CellOf(p.x), cz = grid->CellOf(p.z);
+    float tMaxX = boundaryT(cx, stepX, origin.x, dir.x);
+    float tMaxZ = boundaryT(cz, stepZ, origin.z, dir.z);
+    for (std::int64_t n = 0; n < maxCells; ++n) {
+      for (const GridItem& item : grid->Bucket(cx, cz)) consider(item.slot);
+      const float tNext = std::min(tMaxX, tMaxZ);
+      const float limit = best ? std::min(t1, *best) : t1;
+      if (!(tNext <= limit)) break;
+      if (tMaxX < tMaxZ) {
+        cx += stepX;
+        tMaxX += tDeltaX;
+      } else {
+        cz += stepZ;
+        tMaxZ += tDeltaZ;
+      }
     }
   }
 }
 
-bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, int layerMask,
-                           RaycastHit& hit, QueryTriggerInteraction q) {
+bool PhysicsWorld::RayPrologue(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                               glm::vec3& dir) {
   if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance)) {
     ReportBadQuery();
     return false;
@@ -455,16 +500,30 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
   const float len = glm::length(direction);
   if (len < 1e-8f || !(maxDistance > 0.f)) return false;
   if (autoSync_) SyncTransforms();
-  const glm::vec3 dir = direction / len;
+  RefreshLayerBits();
+  dir = direction / len;
+  return true;
+}
+
+bool PhysicsWorld::RayWants(std::uint32_t slot, int layerMask, bool triggers) const {
+  const Entry& e = entries_[slot];
+  if (!OnMask(slot, static_cast<std::uint32_t>(layerMask)) || (e.trigger && !triggers)) return false;
+  return LayerMask::Contains(layerMask, e.collider->GetGameObject().Layer());
+}
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, int layerMask,
+                           RaycastHit& hit, QueryTriggerInteraction q) {
+  glm::vec3 dir;
+  if (!RayPrologue(origin, direction, maxDistance, dir)) return false;
   const bool triggers = HitsTriggers(q);
+  const auto mask = static_cast<std::uint32_t>(layerMask);
   float best = maxDistance;
   std::uint32_t bestId = 0;
   ShapeRayHit bestHit;
   Collider* bestCollider = nullptr;
-  WalkRay(origin, dir, maxDistance, &best, [&](std::uint32_t slot) {
+  WalkRay(origin, dir, maxDistance, &best, mask, [&](std::uint32_t slot) {
+    if (!RayWants(slot, layerMask, triggers)) return;
     const Entry& e = entries_[slot];
-    if (e.trigger && !triggers) return;
-    if (!LayerMask::Contains(layerMask, e.collider->GetGameObject().Layer())) return;
     ShapeRayHit h;
     if (!geometry::Raycast(e.shape, origin, dir, best, h)) return;
     if (bestCollider && (h.distance > best || (h.distance == best && e.id > bestId))) return;
@@ -481,6 +540,42 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
   return true;
 }
 
+void PhysicsWorld::RefreshLayerBits() {
+  const std::uint64_t now = engine_ ? engine_->LayerChanges() : 0;
+  if (now == layerBitsAt_) return;
+  layerBitsAt_ = now;
+  for (std::uint32_t slot = 0; slot < entries_.size(); ++slot) {
+    Entry& e = entries_[slot];
+    const std::uint32_t bit = e.collider ? LayerBit(e.collider->GetGameObject().Layer()) : 0u;
+    if (bit == layerBits_[slot]) continue;
+    layerBits_[slot] = bit;
+    // Listed in its new layer's grid at once, in the same cells.
+    if (e.inGrid) {
+      GridOf(e.gridLayer).Remove(slot, e.cells);
+      const int layer = GridIndex(bit);
+      GridOf(layer).Insert(slot, e.cells, e.listed);
+      e.gridLayer = static_cast<std::uint8_t>(layer);
+    }
+  }
+}
+
+bool PhysicsWorld::RaycastAny(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, int layerMask,
+                              QueryTriggerInteraction q) {
+  glm::vec3 dir;
+  if (!RayPrologue(origin, direction, maxDistance, dir)) return false;
+  const bool triggers = HitsTriggers(q);
+  bool found = false;
+  float stop = maxDistance;  // the walk ends after the cell of the first hit
+  WalkRay(origin, dir, maxDistance, &stop, static_cast<std::uint32_t>(layerMask), [&](std::uint32_t slot) {
+    if (found || !RayWants(slot, layerMask, triggers)) return;
+    ShapeRayHit h;
+    if (!geometry::Raycast(entries_[slot].shape, origin, dir, maxDistance, h)) return;
+    found = true;
+    stop = -INFINITE_DISTANCE;
+  });
+  return found;
+}
+
 int PhysicsWorld::RaycastNonAlloc(const glm::vec3& origin, const glm::vec3& direction, RaycastHit* results, int size,
                                   float maxDistance, int layerMask, QueryTriggerInteraction q) {
   if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance)) {
@@ -490,13 +585,14 @@ int PhysicsWorld::RaycastNonAlloc(const glm::vec3& origin, const glm::vec3& dire
   if (!QueryPrologue(results, size)) return 0;
   const float len = glm::length(direction);
   if (len < 1e-8f || !(maxDistance > 0.f)) return 0;
+  RefreshLayerBits();
   const glm::vec3 dir = direction / len;
   const bool triggers = HitsTriggers(q);
+  const auto mask = static_cast<std::uint32_t>(layerMask);
   rayHits_.clear();
-  WalkRay(origin, dir, maxDistance, nullptr, [&](std::uint32_t slot) {
+  WalkRay(origin, dir, maxDistance, nullptr, mask, [&](std::uint32_t slot) {
+    if (!RayWants(slot, layerMask, triggers)) return;
     const Entry& e = entries_[slot];
-    if (e.trigger && !triggers) return;
-    if (!LayerMask::Contains(layerMask, e.collider->GetGameObject().Layer())) return;
     ShapeRayHit h;
     if (!geometry::Raycast(e.shape, origin, dir, maxDistance, h)) return;
     rayHits_.push_back({h.distance, e.id, slot, h.point, h.normal});
@@ -516,13 +612,15 @@ int PhysicsWorld::RaycastNonAlloc(const glm::vec3& origin, const glm::vec3& dire
 }
 
 std::size_t PhysicsWorld::ReservedBytes() const {
-  return grid_.ReservedBytes() + entries_.capacity() * sizeof(Entry) + hot_.capacity() * sizeof(Hot) +
+  std::size_t grids = 0;
+  for (const auto& g : grids_) grids += g ? g->ReservedBytes() : 0;
+  return grids + entries_.capacity() * sizeof(Entry) + hot_.capacity() * sizeof(Hot) +
          probes_.capacity() * sizeof(Probe) + freeSlots_.capacity() * sizeof(std::uint32_t) +
          oversized_.capacity() * sizeof(std::uint32_t) + hits_.capacity() * sizeof(std::uint64_t) +
          candidates_.capacity() * sizeof(std::uint32_t) + rayHits_.capacity() * sizeof(RayCandidate) +
          sweptBodies_.capacity() * sizeof(Rigidbody*) + scratchColliders_.capacity() * sizeof(Collider*) +
          (contacts_.capacity() + found_.capacity() + merged_.capacity() + pendingExits_.capacity()) * sizeof(Contact) +
-         pendingEnters_.capacity() * sizeof(std::uint64_t);
+         pendingEnters_.capacity() * sizeof(std::uint64_t) + layerBits_.capacity() * sizeof(std::uint32_t);
 }
 
 }  // namespace engine

@@ -6,7 +6,8 @@
 // Keeping up with movement. The game moves objects through Transform::SetPosition as well as
 // through Rigidbody::MovePosition, and a Transform does not tell anyone it moved. So at every fixed
 // step (the engine's FixedStep hook, after FixedUpdate) the world re-reads the pose of every
-// collider and updates the grid cells of those that moved to other cells. Queries therefore see
+// collider whose Transform chain changed since it last looked (Transform::WorldVersion; map pieces
+// that never move cost nothing) and updates the grid cells of those that moved to other cells. Queries therefore see
 // objects where they were at the last fixed step, where they were when their collider was
 // enabled, or when a shape setting changed, as game engines do; SyncTransforms() (or
 // SetAutoSyncTransforms(true), meant for tests and tools) brings the world up to date between
@@ -36,9 +37,11 @@
 // Moves through Rigidbody::MovePosition are swept from where the body was: a collider that
 // crossed another during the step touches it in that step (exactly for spheres, in steps of half
 // their thickness for capsules and boxes), and leaves it at the next one.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -82,7 +85,7 @@ class PhysicsWorld {
   static PhysicsWorld& Current();
 
   // --- settings ------------------------------------------------------------------------------
-  float CellSize() const { return grid_.CellSize(); }
+  float CellSize() const { return cellSize_; }
   // Rebuilds the grid; a size that is not a positive finite number is refused with an error.
   void SetCellSize(float cellSize);
   // Whether queries with QueryTriggerInteraction::UseGlobal return triggers (default true).
@@ -94,6 +97,9 @@ class PhysicsWorld {
   // --- queries -------------------------------------------------------------------------------
   bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, int layerMask, RaycastHit& hit,
                QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+  // Whether Raycast would hit anything, without finding the nearest hit: it stops at the first.
+  bool RaycastAny(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, int layerMask,
+                  QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
   int RaycastNonAlloc(const glm::vec3& origin, const glm::vec3& direction, RaycastHit* results, int size,
                       float maxDistance = INFINITE_DISTANCE, int layerMask = LayerMask::EVERYTHING,
                       QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
@@ -132,6 +138,8 @@ class PhysicsWorld {
     bool inGrid = false;
     bool oversized = false;
     bool finite = true;
+    std::uint8_t gridLayer = 0;  // the grid it is listed in, while inGrid
+    std::uint32_t poseVersion = 0;  // the Transform's WorldVersion the shape was computed from
     WorldShape shape;
     glm::vec3 sweep{0.f};  // how far its body moved through MovePosition since the last step
     CellRange cells;
@@ -172,7 +180,11 @@ class PhysicsWorld {
   void SyncEntry(std::uint32_t slot);
   void Place(std::uint32_t slot, const Bounds& bounds);
   void Unplace(std::uint32_t slot);
+  void EncapsulateWorld(const Bounds& b);
   std::uint32_t NextStamp();
+  // Brings layerBits_ up to date after objects changed layer (Engine::LayerChanges).
+  void RefreshLayerBits();
+  bool OnMask(std::uint32_t slot, std::uint32_t mask) const { return (layerBits_[slot] & mask) != 0; }
   bool Touching(const Entry& x, const Entry& y) const;
   void FindContacts();
   void ProcessContacts();
@@ -184,15 +196,29 @@ class PhysicsWorld {
 
   int Overlap(const WorldShape& query, Collider** results, int size, int layerMask, QueryTriggerInteraction q);
   bool QueryPrologue(const void* results, int size);
+  // Checks a ray (bad ones reported), brings the world up to date for it and gives its unit
+  // direction; false when it can hit nothing.
+  bool RayPrologue(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, glm::vec3& dir);
+  // Whether a collider met by a ray is one the query asks for (layer, trigger).
+  bool RayWants(std::uint32_t slot, int layerMask, bool triggers) const;
   bool HitsTriggers(QueryTriggerInteraction q) const {
     return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && queriesHitTriggers_);
   }
   template <class Visit>
-  void WalkRay(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, const float* best, Visit&& visit);
+  void WalkRay(const glm::vec3& origin, const glm::vec3& dir, float maxDistance, const float* best,
+               std::uint32_t mask, Visit&& visit);
+  SpatialGrid& GridOf(int layerIndex);
+  // The grid of a layer bit: the layer's number, or NO_LAYER_GRID for none.
+  static int GridIndex(std::uint32_t layerBit);
 
   Engine* engine_ = nullptr;
   std::uint64_t hookId_ = 0;
-  SpatialGrid grid_{DEFAULT_CELL_SIZE};
+  // One grid per layer, made when the first collider on it comes: a query walks only the cells of
+  // the layers it asks for (a gun looking for zombies does not pass over the map's pieces). Trigger
+  // contacts look in all of them.
+  static constexpr int NO_LAYER_GRID = 32;  // objects on a layer outside 0-31
+  float cellSize_ = DEFAULT_CELL_SIZE;
+  std::array<std::unique_ptr<SpatialGrid>, NO_LAYER_GRID + 1> grids_;
   bool queriesHitTriggers_ = true;
   bool autoSync_ = false;
   bool simulating_ = false;
@@ -207,6 +233,11 @@ class PhysicsWorld {
   std::uint32_t stamp_ = 0;
   Bounds worldBounds_;
   bool hasWorldBounds_ = false;
+
+  // Per slot, 1 << its object's layer (0 for a layer outside 0-31 or an empty slot), so that
+  // queries sort candidates by layer without reading their objects.
+  std::vector<std::uint32_t> layerBits_;
+  std::uint64_t layerBitsAt_ = 0;  // Engine::LayerChanges when they were last read
 
   std::vector<std::uint64_t> hits_;  // overlap results as id << 32 | slot
   std::vector<std::uint32_t> candidates_;

@@ -122,3 +122,26 @@ TEST_F(CameraTest, RenderSwitchTakesTheCameraOutOfTheDrawList) {
   overlay.GetGameObject().SetActive(false);
   EXPECT_EQ(Camera::RenderingCameras(eng), (std::vector<Camera*>{&main}));
 }
+
+// The main camera is the first tagged, enabled camera in scene order, whatever the order in which
+// cameras were enabled; inactive, disabled and doomed ones never answer.
+TEST_F(CameraTest, MainIsTheFirstTaggedCameraInSceneOrderAmongThoseThatCanAnswer) {
+  Camera& first = MakeCamera("first");
+  Camera& second = MakeCamera("second");
+  first.GetGameObject().SetActive(false);
+  second.GetGameObject().SetTag(Camera::MAIN_CAMERA_TAG);
+  first.GetGameObject().SetTag(Camera::MAIN_CAMERA_TAG);
+  EXPECT_EQ(Camera::Main(eng), &second);
+  first.GetGameObject().SetActive(true);  // enabled after the second, yet first in the scene
+  EXPECT_EQ(Camera::Main(eng), &first);
+  first.SetEnabled(false);
+  EXPECT_EQ(Camera::Main(eng), &second);
+  first.SetEnabled(true);
+  engine::Destroy(&first.GetGameObject());
+  EXPECT_EQ(Camera::Main(eng), &second) << "a camera being destroyed does not answer";
+  second.GetGameObject().SetTag("Untagged");
+  EXPECT_EQ(Camera::Main(eng), nullptr);
+  eng.Step(0.f);
+  second.GetGameObject().SetTag(Camera::MAIN_CAMERA_TAG);
+  EXPECT_EQ(Camera::Main(eng), &second);
+}

@@ -345,3 +345,34 @@ TEST(NavMeshAgentTest, SameInputsGiveTheSamePositions) {
   for (std::size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], second[i]) << "sample " << i;
   EXPECT_NE(first.front(), first.back()) << "they moved";
 }
+
+// The crowd is sized to the battle: resized at once while empty, and a crowd that fills up anyway
+// grows and takes every agent (with its destination) instead of leaving one off the mesh.
+TEST_F(NavWorldTest, CrowdTakesItsNewSizeWhileEmptyAndGrowsWhenFull) {
+  world.SetCrowdCapacity(3);
+  EXPECT_EQ(world.CrowdCapacity(), 3);
+  std::vector<NavMeshAgent*> agents;
+  for (int i = 0; i < 3; ++i) {
+    agents.push_back(Spawn({-6.f + 3.f * static_cast<float>(i), 0, -8}));
+    ASSERT_TRUE(agents.back()->SetDestination({agents.back()->GetTransform().Position().x, 0, 8}));
+  }
+  world.SetCrowdCapacity(8);  // agents in the crowd: kept for the next install
+  EXPECT_EQ(world.CrowdCapacity(), 8);
+  eng.GetLog().ClearRecords();
+  agents.push_back(Spawn({6, 0, -8}));
+  EXPECT_EQ(eng.GetLog().Count(LogLevel::Warning, "The crowd is full"), 1u);
+  EXPECT_EQ(eng.GetLog().Count(LogLevel::Error), 0u);
+  EXPECT_GE(world.CrowdCapacity(), 6);
+  EXPECT_EQ(world.ActiveAgentCount(), 4);
+  for (NavMeshAgent* a : agents) EXPECT_TRUE(a->IsOnNavMesh());
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(agents[static_cast<std::size_t>(i)]->HasPath()) << "agent " << i;
+  ASSERT_TRUE(StepUntil([&] { return !agents[0]->HasPath(); }, 20)) << "still walks to where it was sent";
+
+  for (NavMeshAgent* a : agents) a->GetGameObject().SetActive(false);
+  world.SetCrowdCapacity(2);
+  EXPECT_EQ(world.CrowdCapacity(), 2);
+  agents[0]->GetGameObject().SetActive(true);
+  agents[1]->GetGameObject().SetActive(true);
+  EXPECT_EQ(world.ActiveAgentCount(), 2);
+  EXPECT_EQ(eng.GetLog().Count(LogLevel::Warning, "The crowd is full"), 1u) << "two places were enough";
+}

@@ -202,3 +202,32 @@ TEST(NavMeshTest, DegenerateInputFailsWithAClearErrorAndKeepsTheMesh) {
     EXPECT_EQ(world.GetNavMesh().PolygonCount(), polygons) << "the previous mesh stays";
   }
 }
+
+// A map loaded again takes the mesh built the first time; any change to what it is built from
+// (an obstacle moved, a setting) builds anew, and agents find their way on a reused mesh.
+TEST(NavMeshTest, RebuildingTheSameSourcesReusesTheMeshAndAnyChangeBuildsAnew) {
+  Engine eng{EngineOptions{.seed = 1, .consoleLog = false, .clock = nullptr}};
+  NavigationWorld& world = NavigationWorld::Of(eng);
+  const NavMeshObstacle wall[] = {NavMeshObstacle::Box({0, 1, 0}, {6, 1, 0.5f})};
+  const NavMeshObstacle moved[] = {NavMeshObstacle::Box({0, 1, 1}, {6, 1, 0.5f})};
+  NavMeshBuildSettings wider;
+  wider.agentRadius = 0.8f;
+
+  ASSERT_TRUE(world.Build(Square(20), wall, NavMeshBuildSettings{}));
+  const dtNavMesh* first = world.GetNavMesh().Detour();
+  ASSERT_TRUE(world.Build(Square(20), moved, NavMeshBuildSettings{}));
+  EXPECT_NE(world.GetNavMesh().Detour(), first);
+  ASSERT_TRUE(world.Build(Square(20), wall, wider));
+  EXPECT_NE(world.GetNavMesh().Detour(), first);
+  ASSERT_TRUE(world.Build(Square(22), wall, NavMeshBuildSettings{}));
+  EXPECT_NE(world.GetNavMesh().Detour(), first);
+  EXPECT_EQ(world.ReusedBuildCount(), 0);
+
+  world.Clear();
+  ASSERT_TRUE(world.Build(Square(20), wall, NavMeshBuildSettings{}));
+  EXPECT_EQ(world.GetNavMesh().Detour(), first);
+  EXPECT_EQ(world.ReusedBuildCount(), 1);
+  std::vector<glm::vec3> corners;
+  ASSERT_EQ(world.CalculatePath({0, 0, -8}, {0, 0, 8}, corners), NavMeshPathStatus::PathComplete);
+  EXPECT_GE(corners.size(), 3u) << "the reused mesh still has the wall";
+}

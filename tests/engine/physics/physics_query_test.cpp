@@ -123,6 +123,35 @@ TEST_F(PhysicsTest, MovedTransformsAreSeenAfterTheNextFixedStepOrASync) {
   EXPECT_THAT(SphereNames({0, 0, 46}, 1.1f), ElementsAre("unit"));
 }
 
+// Only colliders whose Transform chain changed are re-read at a step: a parent moved two levels
+// up must still move the collider, and pieces left alone must stay findable (by rays too, which
+// clip to the bounds of everything in the world) however many steps pass.
+TEST_F(PhysicsTest, MovingAParentMovesItsCollidersAndStillPiecesStayFound) {
+  Box("wall", {-60, 0, 0}, {1, 4, 4});
+  auto& base = Object("base", {0, 0, 0});
+  auto& arm = eng.CreateGameObject("arm", base.GetTransform());
+  auto& hand = eng.CreateGameObject("hand", arm.GetTransform());
+  hand.GetTransform().SetLocalPosition({0, 0, 2});
+  hand.AddComponent<SphereCollider>()->SetRadius(0.5f);
+  eng.Step(0.02f);
+  EXPECT_THAT(SphereNames({0, 0, 2}, 0.1f), ElementsAre("hand"));
+
+  base.GetTransform().SetEulerAngles({0, 90, 0});
+  eng.Step(0.02f);
+  EXPECT_THAT(SphereNames({0, 0, 2}, 0.1f), IsEmpty());
+  EXPECT_THAT(SphereNames({2, 0, 0}, 0.1f), ElementsAre("hand"));
+  arm.GetTransform().SetLocalScale({2, 2, 2});
+  eng.Step(0.02f);
+  EXPECT_THAT(SphereNames({4, 0, 0}, 0.1f), ElementsAre("hand"));
+
+  for (int i = 0; i < 10; ++i) eng.Step(0.02f);
+  EXPECT_THAT(SphereNames({-60, 0, 0}, 0.1f), ElementsAre("wall"));
+  RaycastHit hit;
+  ASSERT_TRUE(World().Raycast({-40, 0, 0}, {-1, 0, 0}, 100.f, LayerMask::EVERYTHING, hit));
+  EXPECT_EQ(hit.collider->GetGameObject().Name(), "wall");
+  EXPECT_NEAR(hit.distance, 19.5f, 1e-4f);
+}
+
 TEST_F(PhysicsTest, CapsuleAndBoxQueriesUseTheirExactShape) {
   Sphere("beside", {1.2f, 0.5f, 0}, 0.5f);
   Sphere("beyond cap", {0, 3.4f, 0}, 0.5f);
@@ -298,4 +327,46 @@ TEST_F(PhysicsTest, SteadyStateQueriesAndStepsHoldNoMoreMemory) {
   EXPECT_GT(World().ContactCount(), 0u);
   cycle(200);
   EXPECT_EQ(World().ReservedBytes(), warmed);
+}
+
+// RaycastAny answers as Raycast does, for a mask of few colliders and one of many, and queries
+// follow objects that change layer.
+TEST_F(PhysicsTest, RaycastAnyAgreesWithRaycastAndQueriesFollowLayerChanges) {
+  constexpr int WALL = 9;
+  constexpr int UNIT = 7;
+  auto* wall = Box("wall", {0, 0, 10}, {8, 2, 1}, WALL);
+  Box("trigger wall", {0, 0, -10}, {8, 2, 1}, WALL, true);
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> pos(-20.f, 20.f), angle(0.f, 6.2831853f), range(0.5f, 30.f);
+  for (int i = 0; i < 60; ++i) Sphere("unit", {pos(rng), 0, pos(rng)}, 0.5f, UNIT);
+  eng.Step(0.02f);
+  for (int mask : {1 << WALL, (1 << WALL) | (1 << UNIT)}) {
+    for (int i = 0; i < 300; ++i) {
+      const glm::vec3 from{pos(rng), 0, pos(rng)};
+      const float a = angle(rng);
+      const glm::vec3 dir{std::cos(a), 0, std::sin(a)};
+      const float length = range(rng);
+      for (auto q : {QueryTriggerInteraction::UseGlobal, QueryTriggerInteraction::Ignore}) {
+        RaycastHit hit;
+        ASSERT_EQ(World().RaycastAny(from, dir, length, mask, q), World().Raycast(from, dir, length, mask, hit, q))
+            << "mask " << mask << " ray " << i;
+      }
+    }
+  }
+
+  ASSERT_TRUE(World().RaycastAny({0, 0, 0}, {0, 0, 1}, 20, 1 << WALL));
+  wall->GetGameObject().SetLayer(UNIT);
+  EXPECT_FALSE(World().RaycastAny({0, 0, 0}, {0, 0, 1}, 20, 1 << WALL)) << "left the layer";
+  EXPECT_THAT(SphereNames({0, 0, 10}, 0.1f, 1 << UNIT), ElementsAre("wall"));
+  RaycastHit hit;
+  ASSERT_TRUE(World().Raycast({0, 0, 11}, {0, 0, -1}, 1, 1 << UNIT, hit)) << "found on its new layer by rays too";
+  EXPECT_EQ(hit.collider, wall);
+  wall->GetGameObject().SetLayer(WALL);
+  EXPECT_THAT(SphereNames({0, 0, 10}, 0.1f, 1 << UNIT), IsEmpty());
+  wall->SetEnabled(false);
+  EXPECT_FALSE(World().RaycastAny({0, 0, 0}, {0, 0, 1}, 20, 1 << WALL)) << "left the world";
+  Box("new wall", {0, 0, 5}, {8, 2, 1}, WALL);
+  EXPECT_TRUE(World().RaycastAny({0, 0, 0}, {0, 0, 1}, 20, 1 << WALL)) << "a newcomer";
+  EXPECT_FALSE(World().RaycastAny({0, 0, 0}, {0, 0, 1}, 4, 1 << WALL)) << "beyond the ray's length";
+  EXPECT_FALSE(World().RaycastAny({0, 0, 0}, {0, 0, 0}, 20, 1 << WALL)) << "no direction";
 }
