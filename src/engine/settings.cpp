@@ -1,6 +1,7 @@
 #include "engine/settings.h"
 
 #include "engine/file_text.h"
+#include "engine/schema/report_style.h"
 
 namespace engine {
 
@@ -12,20 +13,6 @@ bool Absent(const std::filesystem::path& file) {
 }
 
 constexpr const char* EXAMPLE = "one JSON object of settings, such as {\"log_level\": \"info\", \"max_fps\": 60}";
-
-// Line and column (from 1) of the byte the parser stopped at.
-std::string Position(const std::string& text, std::size_t byte) {
-  std::size_t line = 1, column = 1;
-  for (std::size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-  return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
 
 std::optional<nlohmann::json> ReadObject(const std::filesystem::path& file, std::string& error) {
   const FileText text = ReadFileText(file);
@@ -43,7 +30,7 @@ std::optional<nlohmann::json> ReadObject(const std::filesystem::path& file, std:
     if (auto column = detail.find("column "); column != std::string::npos) {
       if (auto colon = detail.find(": ", column); colon != std::string::npos) detail = detail.substr(colon + 2);
     }
-    error = "settings file " + file.string() + " is not valid JSON: at " + Position(content, e.byte) + ", " + detail +
+    error = "settings file " + file.string() + " is not valid JSON: at " + LineAndColumn(content, e.byte) + ", " + detail +
             ". A settings file holds " + EXAMPLE;
     return std::nullopt;
   } catch (const nlohmann::json::exception& e) {

@@ -56,3 +56,6 @@ std::string JoinNames(const std::vector<std::string>& names);
 
 // The text in double quotes, as messages name a value they quote.
 std::string Quoted(std::string_view text);
+
+// "line L, column C" (from 1) of the byte a JSON parser stopped at.
+std::string LineAndColumn(const std::string& text, std::size_t byte);
